@@ -1,0 +1,26 @@
+# The two commands a newcomer needs: `make run` and `make test`. Both install
+# what is missing first (tools/install-deps.sh), then configure and build.
+.PHONY: run test deps build package bench clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	build/default/app/tagwise
+
+# Display tests start their own private X server (tests/with-display.sh), so
+# this works the same on a desktop, over ssh and in CI.
+test: build
+	@ctest --preset default
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize
+
+clean:
+	rm -rf build
