@@ -1,13 +1,26 @@
 #include <wx/app.h>
-#include <wx/frame.h>
+#include <wx/init.h>
 
-// Placeholder until the main window is built.
+#include "frm_main.h"
+#include "web_browser.h"
+
+// Program start creates the main window and nothing else.
 class TagwiseApp : public wxApp {
 public:
     bool OnInit() override {
-        (new wxFrame(nullptr, wxID_ANY, "Tagwise 1.0"))->Show();
+        auto* window = new main_window::frmMain();
+        window->Form_Load();
+        window->showMaximized();
         return true;
     }
 };
 
-wxIMPLEMENT_APP(TagwiseApp);
+wxIMPLEMENT_APP_NO_MAIN(TagwiseApp);
+
+int main(int, char** argv) {
+    main_window::WebBrowser::prepareEngine();
+    // The program takes no command line: only its own name reaches the toolkit.
+    int argc = 1;
+    char* args[] = {argv[0], nullptr};
+    return wxEntry(argc, args);
+}

@@ -1,0 +1,18 @@
+#include <filesystem>
+#include <system_error>
+
+#include "app_folder.h"
+
+namespace main_window {
+
+std::optional<std::string> executableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path()) return std::nullopt;
+    // Bytes as the file system has them: no locale conversion on the way.
+    std::string folder = exe.parent_path().string();
+    if (folder.empty()) folder = "/";
+    return folder;
+}
+
+}  // namespace main_window

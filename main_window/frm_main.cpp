@@ -1,0 +1,175 @@
+#include "frm_main.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <wx/msgdlg.h>
+
+#include "app_folder.h"
+#include "art.h"
+#include "catalogue.h"
+#include "commands.h"
+#include "picture_box.h"
+#include "product.h"
+
+namespace main_window {
+
+namespace {
+
+// The layout is drawn in twips, 15 to the pixel at 96 dpi.
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+wxPoint at(int leftTwips, int topTwips) { return {px(leftTwips), px(topTwips)}; }
+
+const wxColour kBackground(255, 255, 168);
+const wxColour kIndicatorBackground(0, 0, 255);
+
+using Handler = void (frmMain::*)();
+
+// In catalogue order.
+constexpr std::array<Handler, navigation::kSectionCount> kSectionHandlers{
+    &frmMain::imgIntroduction_Click, &frmMain::imgBasics_Click,    &frmMain::imgTextStyles_Click,
+    &frmMain::imgParagraphs_Click,   &frmMain::imgImages_Click,    &frmMain::imgImagemaps_Click,
+    &frmMain::imgLists_Click,        &frmMain::imgTables_Click,    &frmMain::imgFrames_Click,
+    &frmMain::imgForms_Click,        &frmMain::imgSound_Click,     &frmMain::imgVideo_Click,
+    &frmMain::imgOntheweb_Click,     &frmMain::imgConclusion_Click,
+};
+
+std::filesystem::path fromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+}  // namespace
+
+frmMain::frmMain(Seams seams)
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(navigation::kProductName.data()), wxDefaultPosition,
+              wxDefaultSize,
+              // No frame at all; the resize and maximize flags only let the
+              // window manager maximize it.
+              wxBORDER_NONE | wxRESIZE_BORDER | wxMAXIMIZE_BOX, "frmMain"),
+      m_seams(std::move(seams)),
+      m_display(txtCurText, m_module1, *this) {
+    m_folder = m_seams.applicationFolder ? m_seams.applicationFolder : executableFolder();
+    SetIcon(art::applicationIcon());
+    SetClientSize(788, 585);
+    createControls();
+    txtCurText.onChange([this] { m_display.txtCurText_Change(); });
+    // A close request from the system ends the program at once, like Exit.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { endProgram(); });
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls() {
+    for (const navigation::Section& row : navigation::kCatalogue) {
+        const int k = row.indicator;
+        auto* button = new PictureBox(this, wxString(row.button.data(), row.button.size()),
+                                      art::bitmap("section" + std::string(row.code)), at(480, 1200 + 480 * k));
+        button->onClick([this, k] { (this->*kSectionHandlers[k])(); });
+
+        optCur[k] = new wxRadioButton(this, wxID_ANY, wxEmptyString, at(2280, 1320 + 480 * k),
+                                      wxSize(px(240), px(255)), k == 0 ? wxRB_GROUP : 0,
+                                      wxDefaultValidator, wxString::Format("optCur(%d)", k));
+        optCur[k]->SetBackgroundColour(kIndicatorBackground);
+        optCur[k]->Disable();
+    }
+    // A new group starts ticked at its first button; nothing is current
+    // until the display says so.
+    optCur[0]->SetValue(false);
+
+    m_browser = WebBrowser::create(this, at(2520, 1200), wxSize(px(8175), px(6735)), m_folder.value_or(""));
+    m_browser->window()->SetName("WebBrowser1");
+
+    new PictureBox(this, "Image16", art::bitmap("banner"), at(480, 360));
+    Image1 = new PictureBox(this, "Image1", art::bitmap("logo_mark"), at(6000, 240));
+
+    auto* imgAbout = new PictureBox(this, "imgAbout", art::bitmap("about"), at(9570, 600));
+    imgAbout->onClick([this] { imgAbout_Click(); });
+    auto* imgExit = new PictureBox(this, "imgExit", art::bitmap("exit"), at(11160, 360));
+    imgExit->onClick([this] { imgExit_Click(); });
+    imgExit->SetToolTip("Exit");
+    auto* imgPrevious = new PictureBox(this, "imgPrevious", art::bitmap("previous"), at(4560, 8040));
+    imgPrevious->onClick([this] { imgPrevious_Click(); });
+    auto* imgNext = new PictureBox(this, "imgNext", art::bitmap("next"), at(6600, 8040));
+    imgNext->onClick([this] { imgNext_Click(); });
+}
+
+void frmMain::Form_Load() {
+    SetBackgroundColour(kBackground);
+    navigation::start(txtCurText);
+
+    // Centre the logo mark on the width the window has now, in twips.
+    const float pictureWidth = static_cast<float>(Image1->GetSize().x * kTwipsPerPixel);
+    const float windowWidth = static_cast<float>(GetSize().x * kTwipsPerPixel);
+    const float left = (windowWidth - pictureWidth) / 2;
+    Image1->Move(static_cast<int>(std::lround(left / kTwipsPerPixel)), Image1->GetPosition().y);
+}
+
+void frmMain::showMaximized() {
+    Show();
+    Maximize();
+    m_browser->focus();
+}
+
+void frmMain::imgIntroduction_Click() { navigation::chooseSection(txtCurText, 1); }
+void frmMain::imgBasics_Click() { navigation::chooseSection(txtCurText, 2); }
+void frmMain::imgTextStyles_Click() { navigation::chooseSection(txtCurText, 3); }
+void frmMain::imgParagraphs_Click() { navigation::chooseSection(txtCurText, 4); }
+void frmMain::imgImages_Click() { navigation::chooseSection(txtCurText, 5); }
+void frmMain::imgImagemaps_Click() { navigation::chooseSection(txtCurText, 6); }
+void frmMain::imgLists_Click() { navigation::chooseSection(txtCurText, 7); }
+void frmMain::imgTables_Click() { navigation::chooseSection(txtCurText, 8); }
+void frmMain::imgFrames_Click() { navigation::chooseSection(txtCurText, 9); }
+void frmMain::imgForms_Click() { navigation::chooseSection(txtCurText, 10); }
+void frmMain::imgSound_Click() { navigation::chooseSection(txtCurText, 11); }
+void frmMain::imgVideo_Click() { navigation::chooseSection(txtCurText, 12); }
+void frmMain::imgOntheweb_Click() { navigation::chooseSection(txtCurText, 13); }
+void frmMain::imgConclusion_Click() { navigation::chooseSection(txtCurText, 14); }
+void frmMain::imgNext_Click() { navigation::next(txtCurText); }
+void frmMain::imgPrevious_Click() { navigation::previous(txtCurText); }
+void frmMain::imgExit_Click() { endProgram(); }
+
+void frmMain::imgAbout_Click() {
+    if (m_seams.showAbout) m_seams.showAbout();
+}
+
+std::optional<std::string> frmMain::applicationFolder() { return m_folder; }
+
+std::optional<std::uintmax_t> frmMain::fileLength(const std::string& path) {
+    // Measuring follows links; a folder or a dangling link cannot be measured.
+    std::error_code ec;
+    const std::filesystem::path file = fromUtf8(path);
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    const std::uintmax_t length = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    return length;
+}
+
+void frmMain::navigate(const std::string& path) { m_browser->Navigate(path); }
+
+void frmMain::tickIndicator(int index) { optCur.at(index)->SetValue(true); }
+
+bool frmMain::messageBox(const std::string& text, int style, const std::string& title) {
+    if (m_seams.messageBox) return m_seams.messageBox(text, style, title);
+    long flags = wxOK;
+    if ((style & navigation::kMessageExclamation) == navigation::kMessageExclamation) flags |= wxICON_EXCLAMATION;
+    // No owner: the main window may not have been shown yet.
+    wxMessageDialog dialog(nullptr, wxString::FromUTF8(text), wxString::FromUTF8(title), flags);
+    dialog.ShowModal();
+    return true;
+}
+
+void frmMain::endProgram() {
+    if (m_seams.endProgram) {
+        m_seams.endProgram();
+        return;
+    }
+    // At once: no window is asked, no closing handler runs.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace main_window

@@ -1,0 +1,41 @@
+// How lesson files reach the web view: a URL scheme of our own that serves
+// the files of the application folder and nothing else. Display-free, so it
+// is tested without a web engine.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lesson_scheme {
+
+inline constexpr std::string_view kScheme = "tagwise";
+
+// "/home/a b/01.dat" -> "tagwise:///home/a%20b/01.dat". Every byte outside
+// the URI's unreserved set and "/" is percent-encoded, so names with blanks,
+// "#", "%", "?" or non-ASCII letters survive the trip.
+std::string urlForPath(std::string_view absolutePath);
+
+// The real path of the regular file a request names, or nothing when the
+// request must be refused: not our scheme, not a file, an encoded separator
+// or NUL, a ".." segment, or a path that (after following links) lies
+// outside the application folder.
+std::optional<std::string> resolve(std::string_view url, const std::string& applicationFolder);
+
+// Whether the view may load `url` itself: lesson files and what pages make
+// in memory (about:blank, srcdoc frames, data: and blob: URLs).
+bool mayLoadInView(std::string_view url);
+
+// The content type to serve a file with: lesson pages (.dat) are HTML.
+std::string_view contentType(std::string_view path);
+
+// A single "bytes=first-last" range from a Range header, clipped to the
+// file length; nothing when absent, malformed or unsatisfiable.
+struct ByteRange {
+    std::uintmax_t first;
+    std::uintmax_t last;  // inclusive
+};
+std::optional<ByteRange> parseRange(std::string_view header, std::uintmax_t length);
+
+}  // namespace lesson_scheme

@@ -1,0 +1,45 @@
+#include "picture_box.h"
+
+#include <wx/dcbuffer.h>
+
+#include "art.h"
+
+namespace main_window {
+
+PictureBox::PictureBox(wxWindow* parent, const wxString& name, const wxBitmap& picture, const wxPoint& position)
+    : wxWindow(parent, wxID_ANY, position, picture.GetSize(), wxBORDER_NONE, name), m_picture(picture) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &PictureBox::paint, this);
+}
+
+void PictureBox::onClick(std::function<void()> handler) {
+    m_onClick = std::move(handler);
+    SetCursor(art::handCursor());
+    Bind(wxEVT_LEFT_DOWN, &PictureBox::mouseDown, this);
+    Bind(wxEVT_LEFT_UP, &PictureBox::mouseUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_pressed = false; });
+}
+
+void PictureBox::paint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    // Transparent pixels of an icon show the window beneath.
+    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+    dc.Clear();
+    dc.DrawBitmap(m_picture, 0, 0, true);
+}
+
+// Click is a press and a release over the picture, as with any button: a
+// press dragged off before the release is no click.
+void PictureBox::mouseDown(wxMouseEvent&) {
+    m_pressed = true;
+    if (!HasCapture()) CaptureMouse();
+}
+
+void PictureBox::mouseUp(wxMouseEvent& event) {
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (HasCapture()) ReleaseMouse();
+    if (wasPressed && GetClientRect().Contains(event.GetPosition()) && m_onClick) m_onClick();
+}
+
+}  // namespace main_window

@@ -1,0 +1,46 @@
+// WebBrowser1: the embedded view that shows the lesson pages. On Linux it is
+// a WebKitGTK view of our own (so that it can be given an ephemeral data
+// context); elsewhere a wxWebView. Both serve the application folder through
+// the lesson scheme.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <wx/window.h>
+
+namespace main_window {
+
+class WebBrowser {
+public:
+    // Settings the web engine reads from the environment; call before the
+    // toolkit starts.
+    static void prepareEngine();
+
+    // A view of `size` at `position` on `parent`, blank until the first
+    // Navigate, serving files from inside `applicationFolder` only.
+    static std::unique_ptr<WebBrowser> create(wxWindow* parent, const wxPoint& position,
+                                              const wxSize& size, const std::string& applicationFolder);
+
+    virtual ~WebBrowser() = default;
+
+    // Starts loading the file at `path` and returns at once.
+    virtual void Navigate(const std::string& path) = 0;
+
+    virtual wxWindow* window() = 0;
+    virtual void focus() = 0;
+    virtual bool hasFocus() const = 0;
+
+    // What tests and the benchmark watch: the URL shown, the end of each
+    // load (true when it succeeded), script results as JSON, and uncaught
+    // script errors of the pages.
+    virtual std::string url() const = 0;
+    virtual void onLoadFinished(std::function<void(bool ok)> handler) = 0;
+    virtual void runScript(const std::string& script,
+                           std::function<void(std::optional<std::string> json)> done) = 0;
+    virtual void onScriptError(std::function<void(const std::string& message)> handler) = 0;
+};
+
+}  // namespace main_window

@@ -1,0 +1,262 @@
+// WebBrowser1 on Linux: a WebKitGTK view hosted in the wx window. wxWebView
+// 3.2 always uses WebKit's default context, which keeps cookies, caches and
+// salt files under the home folder; our own view gets an ephemeral context
+// instead, so a session writes nothing to disk.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+#include <wx/nativewin.h>
+
+#include "lesson_scheme.h"
+#include "web_browser.h"
+
+namespace main_window {
+
+namespace {
+
+// Owned by the web context, which may outlive the WebBrowser that made it.
+struct SchemeState {
+    std::string folder;
+};
+
+void finishWithError(WebKitURISchemeRequest* request, const char* message) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
+// Media elements ask for byte ranges to find their length and to seek;
+// answer those with 206 and just the bytes asked for.
+bool finishWithRange(WebKitURISchemeRequest* request, const std::string& path, std::uintmax_t length,
+                     const char* contentType) {
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* rangeHeader = headers ? soup_message_headers_get_one(headers, "Range") : nullptr;
+    if (!rangeHeader) return false;
+    const auto range = lesson_scheme::parseRange(rangeHeader, length);
+    if (!range) return false;
+
+    const std::uintmax_t count = range->last - range->first + 1;
+    std::vector<char> bytes(count);
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(range->first));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(count))) return false;
+
+    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+    g_bytes_unref(data);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(count));
+    g_object_unref(stream);
+    webkit_uri_scheme_response_set_content_type(response, contentType);
+    webkit_uri_scheme_response_set_status(response, 206, nullptr);
+    SoupMessageHeaders* out = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    const std::string contentRange = "bytes " + std::to_string(range->first) + "-" +
+                                     std::to_string(range->last) + "/" + std::to_string(length);
+    soup_message_headers_append(out, "Content-Range", contentRange.c_str());
+    soup_message_headers_append(out, "Accept-Ranges", "bytes");
+    soup_message_headers_append(out, "Content-Type", contentType);
+    soup_message_headers_append(out, "Content-Length", std::to_string(count).c_str());
+    webkit_uri_scheme_response_set_http_headers(response, out);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    return true;
+}
+
+void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
+    const auto* state = static_cast<const SchemeState*>(data);
+    const std::optional<std::string> path =
+        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state->folder);
+    if (!path) {
+        finishWithError(request, "No such lesson file");
+        return;
+    }
+    std::error_code ec;
+    const std::uintmax_t length = std::filesystem::file_size(*path, ec);
+    if (ec) {
+        finishWithError(request, "No such lesson file");
+        return;
+    }
+    const std::string contentType(lesson_scheme::contentType(*path));
+    if (finishWithRange(request, *path, length, contentType.c_str())) return;
+
+    GFile* file = g_file_new_for_path(path->c_str());
+    GError* error = nullptr;
+    GFileInputStream* stream = g_file_read(file, nullptr, &error);
+    g_object_unref(file);
+    if (!stream) {
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), static_cast<gint64>(length));
+    g_object_unref(stream);
+    webkit_uri_scheme_response_set_content_type(response, contentType.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+}
+
+class WebKitBrowser final : public WebBrowser {
+public:
+    WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
+        m_context = webkit_web_context_new_ephemeral();
+        webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        const std::string scheme(lesson_scheme::kScheme);
+        webkit_web_context_register_uri_scheme(
+            m_context, scheme.c_str(), serveLessonFile, new SchemeState{folder},
+            [](gpointer p) { delete static_cast<SchemeState*>(p); });
+        // Secure, so that pages get the same features as from a local file.
+        webkit_security_manager_register_uri_scheme_as_secure(
+            webkit_web_context_get_security_manager(m_context), scheme.c_str());
+
+        m_content = webkit_user_content_manager_new();
+        m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
+                                              "user-content-manager", m_content, nullptr));
+        WebKitSettings* settings = webkit_web_view_get_settings(m_view);
+        // A lesson left behind needs no back-forward snapshot: it is loaded
+        // again when the learner comes back.
+        webkit_settings_set_enable_page_cache(settings, FALSE);
+        webkit_settings_set_enable_developer_extras(settings, FALSE);
+
+        g_signal_connect(m_view, "load-changed", G_CALLBACK(&WebKitBrowser::loadChanged), this);
+        g_signal_connect(m_view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), this);
+        g_signal_connect(m_view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), this);
+
+        m_window = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(m_view));
+        m_window->SetSize(wxRect(position, size));
+        gtk_widget_show(GTK_WIDGET(m_view));
+    }
+
+    ~WebKitBrowser() override {
+        g_signal_handlers_disconnect_by_data(m_view, this);
+        g_signal_handlers_disconnect_by_data(m_content, this);
+        g_object_unref(m_content);
+        g_object_unref(m_context);
+    }
+
+    void Navigate(const std::string& path) override {
+        webkit_web_view_load_uri(m_view, lesson_scheme::urlForPath(path).c_str());
+    }
+
+    wxWindow* window() override { return m_window; }
+    void focus() override { gtk_widget_grab_focus(GTK_WIDGET(m_view)); }
+    bool hasFocus() const override { return gtk_widget_has_focus(GTK_WIDGET(m_view)); }
+
+    std::string url() const override {
+        const char* uri = webkit_web_view_get_uri(m_view);
+        return uri ? uri : "";
+    }
+
+    void onLoadFinished(std::function<void(bool)> handler) override { m_onLoad = std::move(handler); }
+
+    void runScript(const std::string& script, std::function<void(std::optional<std::string>)> done) override {
+        auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
+        webkit_web_view_evaluate_javascript(
+            m_view, script.c_str(), -1, nullptr, nullptr, nullptr,
+            [](GObject* view, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<std::function<void(std::optional<std::string>)>> callback(
+                    static_cast<std::function<void(std::optional<std::string>)>*>(data));
+                GError* error = nullptr;
+                JSCValue* value =
+                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+                if (!value) {
+                    g_error_free(error);
+                    (*callback)(std::nullopt);
+                    return;
+                }
+                char* json = jsc_value_to_json(value, 0);
+                std::optional<std::string> text;
+                if (json) text = json;
+                g_free(json);
+                g_object_unref(value);
+                (*callback)(text.value_or("undefined"));
+            },
+            callback);
+    }
+
+    void onScriptError(std::function<void(const std::string&)> handler) override {
+        m_onError = std::move(handler);
+        if (m_errorsWatched) return;
+        m_errorsWatched = true;
+        webkit_user_content_manager_register_script_message_handler(m_content, "tagwiseError");
+        g_signal_connect(m_content, "script-message-received::tagwiseError",
+                         G_CALLBACK(&WebKitBrowser::scriptError), this);
+        WebKitUserScript* script = webkit_user_script_new(
+            "addEventListener('error', function (e) {"
+            "  window.webkit.messageHandlers.tagwiseError.postMessage("
+            "    String(e.message) + ' (' + e.filename + ':' + e.lineno + ')');"
+            "});"
+            "addEventListener('unhandledrejection', function (e) {"
+            "  window.webkit.messageHandlers.tagwiseError.postMessage('unhandled rejection: ' + e.reason);"
+            "});",
+            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+            nullptr);
+        webkit_user_content_manager_add_script(m_content, script);
+        webkit_user_script_unref(script);
+    }
+
+private:
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        if (event == WEBKIT_LOAD_STARTED) b->m_failed = false;
+        if (event == WEBKIT_LOAD_FINISHED && b->m_onLoad) b->m_onLoad(!b->m_failed);
+    }
+
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) {
+        static_cast<WebKitBrowser*>(self)->m_failed = true;
+        return FALSE;  // let WebKit show its error page
+    }
+
+    // The one place that decides what may load inside the view: our own
+    // lesson files and what pages build in memory (srcdoc frames, data: and
+    // blob: URLs). Anything else would only fail offline.
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (!lesson_scheme::mayLoadInView(uri ? uri : "")) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    static void scriptError(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+        if (b->m_onError) b->m_onError(text ? text : "");
+        g_free(text);
+    }
+
+    WebKitWebContext* m_context = nullptr;
+    WebKitUserContentManager* m_content = nullptr;
+    WebKitWebView* m_view = nullptr;
+    wxNativeWindow* m_window = nullptr;
+    bool m_failed = false;
+    bool m_errorsWatched = false;
+    std::function<void(bool)> m_onLoad;
+    std::function<void(const std::string&)> m_onError;
+};
+
+}  // namespace
+
+void WebBrowser::prepareEngine() {
+    // Compositing off: repaints stay correct under tooltips and dialogs on
+    // plain X servers, and a navigation is cheaper. The DMA-BUF renderer
+    // would write a shader cache under the home folder.
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+}
+
+std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& position, const wxSize& size,
+                                               const std::string& applicationFolder) {
+    return std::make_unique<WebKitBrowser>(parent, position, size, applicationFolder);
+}
+
+}  // namespace main_window
