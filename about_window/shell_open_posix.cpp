@@ -1,0 +1,29 @@
+// The desktop's URL handler through GIO: the handler registered for the
+// URI's scheme is spawned with the URI as one argument. No shell is involved
+// (xdg-open, which wxLaunchDefaultApplication runs, is a shell script, and
+// wxLaunchDefaultBrowser falls back to it).
+#include <gdk/gdk.h>
+#include <gio/gio.h>
+
+#include "links.h"
+#include "shell_open.h"
+
+namespace about_window {
+
+void shellOpen(const std::string& url) {
+    const std::string uri = toUri(url);
+    // With a display, its launch context gives the started program the
+    // startup-notification id, so it comes to the front.
+    GAppLaunchContext* context = nullptr;
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        GdkAppLaunchContext* gdkContext = gdk_display_get_app_launch_context(display);
+        gdk_app_launch_context_set_timestamp(gdkContext, GDK_CURRENT_TIME);
+        context = G_APP_LAUNCH_CONTEXT(gdkContext);
+    }
+    GError* error = nullptr;
+    g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
+    g_clear_error(&error);
+    if (context) g_object_unref(context);
+}
+
+}  // namespace about_window

@@ -1,0 +1,32 @@
+# The About window: its display-free parts, its settings header, and the
+# window itself under a private display.
+
+add_executable(about_links_test about_links_test.cpp)
+target_link_libraries(about_links_test PRIVATE tagwise_about_core GTest::gtest)
+gtest_discover_tests(about_links_test PROPERTIES LABELS about)
+
+# A probe copy of the settings header with values no literal survives unless
+# every byte is escaped: quotes, backslashes (one at the end), list and
+# shell syntax, a configure_file marker, controls and UTF-8. The website is
+# left empty.
+set(_probe_dir "${CMAKE_CURRENT_BINARY_DIR}/about_settings_probe")
+set(_probe_contact
+    "q\"uote back\\slash semi;colon $(x) `y` \${z} @TAGWISE_WEBSITE_URL_LITERAL@ ??= ???/ tab\tnl\n café end\\")
+file(WRITE "${_probe_dir}/contact.txt" "${_probe_contact}")
+file(WRITE "${_probe_dir}/website.txt" "")
+tagwise_write_settings("${_probe_dir}/about_settings_probe.h" "${_probe_contact}" "")
+add_executable(about_settings_test about_settings_test.cpp)
+target_include_directories(about_settings_test PRIVATE "${_probe_dir}")
+target_link_libraries(about_settings_test PRIVATE GTest::gtest_main)
+gtest_discover_tests(about_settings_test PROPERTIES LABELS about
+  ENVIRONMENT "TAGWISE_PROBE_DIR=${_probe_dir}")
+
+if(NOT TARGET tagwise_about)
+  return()
+endif()
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ABOUT_TEST_X REQUIRED IMPORTED_TARGET gtk+-3.0 x11 xfixes)
+add_executable(about_window_test about_window_test.cpp)
+target_link_libraries(about_window_test PRIVATE tagwise_about GTest::gtest PkgConfig::ABOUT_TEST_X)
+tagwise_gui_test(about_window_test)
