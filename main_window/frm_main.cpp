@@ -12,6 +12,7 @@
 #include "art.h"
 #include "catalogue.h"
 #include "commands.h"
+#include "option_mark.h"
 #include "picture_box.h"
 #include "product.h"
 
@@ -25,7 +26,6 @@ constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 wxPoint at(int leftTwips, int topTwips) { return {px(leftTwips), px(topTwips)}; }
 
 const wxColour kBackground(255, 255, 168);
-const wxColour kIndicatorBackground(0, 0, 255);
 
 using Handler = void (frmMain::*)();
 
@@ -70,15 +70,10 @@ void frmMain::createControls() {
                                       art::bitmap("section" + std::string(row.code)), at(480, 1200 + 480 * k));
         button->onClick([this, k] { (this->*kSectionHandlers[k])(); });
 
-        optCur[k] = new wxRadioButton(this, wxID_ANY, wxEmptyString, at(2280, 1320 + 480 * k),
-                                      wxSize(px(240), px(255)), k == 0 ? wxRB_GROUP : 0,
-                                      wxDefaultValidator, wxString::Format("optCur(%d)", k));
-        optCur[k]->SetBackgroundColour(kIndicatorBackground);
+        optCur[k] = new OptionMark(this, wxString::Format("optCur(%d)", k), at(2280, 1320 + 480 * k),
+                                   wxSize(px(240), px(255)));
         optCur[k]->Disable();
     }
-    // A new group starts ticked at its first button; nothing is current
-    // until the display says so.
-    optCur[0]->SetValue(false);
 
     m_browser = WebBrowser::create(this, at(2520, 1200), wxSize(px(8175), px(6735)), m_folder.value_or(""));
     m_browser->window()->SetName("WebBrowser1");
@@ -150,7 +145,11 @@ std::optional<std::uintmax_t> frmMain::fileLength(const std::string& path) {
 
 void frmMain::navigate(const std::string& path) { m_browser->Navigate(path); }
 
-void frmMain::tickIndicator(int index) { optCur.at(index)->SetValue(true); }
+// The indicators are one exclusive group: ticking one clears the others.
+void frmMain::tickIndicator(int index) {
+    OptionMark* ticked = optCur.at(index);
+    for (OptionMark* mark : optCur) mark->SetValue(mark == ticked);
+}
 
 bool frmMain::messageBox(const std::string& text, int style, const std::string& title) {
     if (m_seams.messageBox) return m_seams.messageBox(text, style, title);

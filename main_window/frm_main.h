@@ -9,7 +9,6 @@
 #include <string>
 
 #include <wx/frame.h>
-#include <wx/radiobut.h>
 
 #include "module1.h"
 #include "platform.h"
@@ -19,6 +18,7 @@
 
 namespace main_window {
 
+class OptionMark;
 class PictureBox;
 
 // What a test replaces so that it never blocks or ends: the message box,
@@ -81,7 +81,7 @@ private:
     navigation::Module1 m_module1;
     navigation::SectionDisplay m_display;
     std::unique_ptr<WebBrowser> m_browser;
-    std::array<wxRadioButton*, 14> optCur{};
+    std::array<OptionMark*, 14> optCur{};
     PictureBox* Image1 = nullptr;
 };
 

@@ -16,6 +16,9 @@ void PictureBox::onClick(std::function<void()> handler) {
     m_onClick = std::move(handler);
     SetCursor(art::handCursor());
     Bind(wxEVT_LEFT_DOWN, &PictureBox::mouseDown, this);
+    // The second press of a quick pair arrives as a double click only; it is
+    // still a click of its own (two quick Nexts move two sections).
+    Bind(wxEVT_LEFT_DCLICK, &PictureBox::mouseDown, this);
     Bind(wxEVT_LEFT_UP, &PictureBox::mouseUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_pressed = false; });
 }

@@ -1,0 +1,105 @@
+// WebBrowser1 where the system browser control is used through wxWebView.
+// Lesson files are served by a wxWebView handler for our scheme, registered
+// before the view is created, so .dat pages arrive typed as HTML.
+#include <algorithm>
+#include <filesystem>
+
+#include <wx/filesys.h>
+#include <wx/mstream.h>
+#include <wx/webview.h>
+#include <wx/wfstream.h>
+
+#include "lesson_scheme.h"
+#include "web_browser.h"
+
+namespace main_window {
+
+namespace {
+
+// "C:\a\b" -> "/C:/a/b": the lesson scheme works on forward-slash paths.
+std::string toUrlPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path.empty() || path.front() == '/' ? path : "/" + path;
+}
+
+std::string fromUrlPath(std::string path) {
+    if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
+    return path;
+}
+
+class LessonHandler final : public wxWebViewHandler {
+public:
+    explicit LessonHandler(std::string folder)
+        : wxWebViewHandler(wxString(lesson_scheme::kScheme.data())), m_folder(std::move(folder)) {}
+
+    wxFSFile* GetFile(const wxString& uri) override {
+        const std::string url = uri.utf8_string();
+        const std::string prefix = std::string(lesson_scheme::kScheme) + ":///";
+        if (url.rfind(prefix, 0) != 0) return nullptr;
+        // Resolve against forward-slash paths, then open with the native form.
+        const std::optional<std::string> path = lesson_scheme::resolve(url, toUrlPath(m_folder));
+        if (!path) return nullptr;
+        const std::filesystem::path file(std::u8string(path->begin(), path->end()));
+        auto* stream = new wxFFileInputStream(wxString(file.wstring()));
+        if (!stream->IsOk()) {
+            delete stream;
+            return nullptr;
+        }
+        return new wxFSFile(stream, uri, wxString(lesson_scheme::contentType(*path).data()), wxEmptyString,
+                            wxDateTime::Now());
+    }
+
+private:
+    std::string m_folder;
+};
+
+class WxBrowser final : public WebBrowser {
+public:
+    WxBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
+        m_view = wxWebView::New();
+        m_view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new LessonHandler(fromUrlPath(folder))));
+        m_view->Create(parent, wxID_ANY, wxWebViewDefaultURLStr, position, size);
+        m_view->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) {
+            if (m_onLoad) m_onLoad(true);
+        });
+        m_view->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent&) {
+            if (m_onLoad) m_onLoad(false);
+        });
+        m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, [](wxWebViewEvent& event) {
+            if (!lesson_scheme::mayLoadInView(event.GetURL().utf8_string())) event.Veto();
+        });
+    }
+
+    void Navigate(const std::string& path) override {
+        m_view->LoadURL(wxString::FromUTF8(lesson_scheme::urlForPath(toUrlPath(path))));
+    }
+    wxWindow* window() override { return m_view; }
+    void focus() override { m_view->SetFocus(); }
+    bool hasFocus() const override { return m_view->HasFocus(); }
+    std::string url() const override { return m_view->GetCurrentURL().utf8_string(); }
+    void onLoadFinished(std::function<void(bool)> handler) override { m_onLoad = std::move(handler); }
+    void runScript(const std::string& script, std::function<void(std::optional<std::string>)> done) override {
+        wxString result;
+        if (m_view->RunScript(wxString::FromUTF8(script), &result)) {
+            done(result.utf8_string());
+        } else {
+            done(std::nullopt);
+        }
+    }
+    void onScriptError(std::function<void(const std::string&)>) override {}
+
+private:
+    wxWebView* m_view = nullptr;
+    std::function<void(bool)> m_onLoad;
+};
+
+}  // namespace
+
+void WebBrowser::prepareEngine() {}
+
+std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& position, const wxSize& size,
+                                               const std::string& applicationFolder) {
+    return std::make_unique<WxBrowser>(parent, position, size, applicationFolder);
+}
+
+}  // namespace main_window

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/display.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
+
+#include "art.h"
+#include "frm_main.h"
+#include "option_mark.h"
+#include "gui_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using main_window::frmMain;
+using tagwise_test::centreOf;
+using tagwise_test::settle;
+using tagwise_test::waitFor;
+
+std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// A window on a folder of fourteen tiny pages, with the message box and
+// the program end recorded instead of shown and done.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("tagwise-main-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (int n = 1; n <= 14; ++n) {
+            std::ofstream(folder / (code(n) + ".dat"))
+                << "<!doctype html><html lang=en><meta charset=utf-8><title>Page " << code(n)
+                << "</title><p><a href='#a'>one</a> <a href='#b'>two</a> <button>three</button>";
+        }
+    }
+
+    void open() {
+        main_window::Seams seams;
+        seams.applicationFolder = folder.string();
+        seams.messageBox = [this](const std::string& text, int style, const std::string& title) {
+            messages.push_back(title + "|" + std::to_string(style) + "|" + text);
+            return true;
+        };
+        seams.endProgram = [this] { ++ends; };
+        seams.showAbout = [this] { ++abouts; };
+        window = new frmMain(seams);
+        window->WebBrowser1().onLoadFinished([this](bool ok) {
+            if (ok) ++loads;
+        });
+        window->Form_Load();
+        window->showMaximized();
+        ASSERT_TRUE(waitFor([this] { return loads == 1 && window->IsShownOnScreen(); }));
+        ASSERT_TRUE(waitFor([this] { return window->IsActive(); }));
+        settle();
+    }
+
+    void TearDown() override {
+        if (window) window->Destroy();
+        settle();
+        fs::remove_all(folder);
+    }
+
+    wxWindow* control(const wxString& name) {
+        wxWindow* w = wxWindow::FindWindowByName(name, window);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    void click(const wxString& name) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(centreOf(control(name)));
+        settle(std::chrono::milliseconds(20));
+        sim.MouseClick();
+        settle();
+    }
+
+    int tickedIndicator() {
+        int ticked = -1;
+        for (int k = 0; k < 14; ++k) {
+            auto* o = static_cast<main_window::OptionMark*>(control(wxString::Format("optCur(%d)", k)));
+            if (o->GetValue()) {
+                EXPECT_EQ(ticked, -1) << "two indicators ticked";
+                ticked = k;
+            }
+        }
+        return ticked;
+    }
+
+    fs::path folder;
+    frmMain* window = nullptr;
+    std::vector<std::string> messages;
+    int ends = 0;
+    int abouts = 0;
+    int loads = 0;
+};
+
+TEST_F(MainWindow, layoutIsTheFixedDesign) {
+    open();
+    struct Rect {
+        wxString name;
+        wxRect rect;
+    };
+    std::vector<Rect> expected = {
+        {"WebBrowser1", {168, 80, 545, 449}}, {"Image16", {32, 24, 224, 52}},
+        {"Image1", {364, 16, 60, 59}},        {"imgAbout", {638, 40, 77, 37}},
+        {"imgExit", {744, 24, 32, 32}},       {"imgPrevious", {304, 536, 117, 40}},
+        {"imgNext", {440, 536, 117, 40}},
+    };
+    const char* sections[] = {"imgIntroduction", "imgBasics", "imgTextStyles", "imgParagraphs",
+                              "imgImages",       "imgImagemaps", "imgLists",   "imgTables",
+                              "imgFrames",       "imgForms",  "imgSound",      "imgVideo",
+                              "imgOntheweb",     "imgConclusion"};
+    for (int k = 0; k < 14; ++k) {
+        expected.push_back({sections[k], {32, 80 + 32 * k, 117, 34}});
+        expected.push_back({wxString::Format("optCur(%d)", k), {152, 88 + 32 * k, 16, 17}});
+    }
+    for (const Rect& r : expected) {
+        if (wxWindow* w = control(r.name)) EXPECT_EQ(w->GetRect(), r.rect) << r.name;
+    }
+
+    EXPECT_EQ(window->GetBackgroundColour(), wxColour(255, 255, 168));
+    EXPECT_EQ(window->GetTitle(), "Tagwise 1.0");
+    EXPECT_TRUE(window->IsMaximized());
+    // Borderless and maximized: the client area is the whole work area.
+    EXPECT_EQ(window->GetScreenRect(), wxDisplay(0u).GetClientArea());
+    EXPECT_EQ(window->GetClientSize(), window->GetSize());
+    EXPECT_EQ(window->txtCurText.text(), "01");
+}
+
+TEST_F(MainWindow, handCursorOverButtonsOnlyAndExitTooltip) {
+    open();
+    for (const char* name : {"imgIntroduction", "imgConclusion", "imgPrevious", "imgNext", "imgAbout", "imgExit"}) {
+        const wxCursor cursor = control(name)->GetCursor();
+        ASSERT_TRUE(cursor.IsOk()) << name;
+        EXPECT_TRUE(cursor.IsSameAs(art::handCursor())) << name;
+    }
+    for (const char* name : {"Image1", "Image16", "optCur(0)", "optCur(13)"}) {
+        EXPECT_FALSE(control(name)->GetCursor().IsOk()) << name;
+    }
+    EXPECT_FALSE(window->GetCursor().IsOk());
+    EXPECT_EQ(control("imgExit")->GetToolTipText(), "Exit");
+}
+
+TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
+    open();
+    EXPECT_EQ(tickedIndicator(), 0);
+    EXPECT_TRUE(window->WebBrowser1().url().ends_with("/01.dat")) << window->WebBrowser1().url();
+
+    struct Step {
+        const char* button;
+        const char* text;  // the field afterwards
+        int section;       // shown afterwards
+        bool loads;        // whether a page is loaded again
+    };
+    const Step steps[] = {
+        {"imgPrevious", "01", 1, false},  {"imgNext", "2", 2, true},
+        {"imgTables", "08", 8, true},     {"imgTables", "08", 8, false},
+        {"imgNext", "9", 9, true},        {"imgNext", "10", 10, true},
+        {"imgForms", "10", 10, false},    {"imgConclusion", "14", 14, true},
+        {"imgNext", "14", 14, false},     {"imgPrevious", "13", 13, true},
+        {"imgIntroduction", "01", 1, true},
+    };
+    for (const Step& s : steps) {
+        const int before = loads;
+        click(s.button);
+        EXPECT_EQ(window->txtCurText.text(), s.text) << s.button;
+        EXPECT_EQ(tickedIndicator(), s.section - 1) << s.button;
+        if (s.loads) {
+            EXPECT_TRUE(waitFor([&] { return loads == before + 1; })) << s.button;
+        } else {
+            settle(std::chrono::milliseconds(300));
+            EXPECT_EQ(loads, before) << s.button;
+        }
+        EXPECT_TRUE(window->WebBrowser1().url().ends_with("/" + code(s.section) + ".dat"))
+            << s.button << ": " << window->WebBrowser1().url();
+    }
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindow, indicatorsIgnoreClicks) {
+    open();
+    click("optCur(5)");
+    EXPECT_EQ(tickedIndicator(), 0);
+    EXPECT_EQ(window->txtCurText.text(), "01");
+}
+
+TEST_F(MainWindow, tabKeepsTheFocusInTheView) {
+    open();
+    ASSERT_TRUE(waitFor([this] { return window->WebBrowser1().hasFocus(); }));
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 12; ++i) {
+        sim.Char(WXK_TAB);
+        settle(std::chrono::milliseconds(50));
+        EXPECT_TRUE(window->WebBrowser1().hasFocus()) << "after " << i + 1 << " tabs";
+    }
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    settle();
+    EXPECT_TRUE(window->WebBrowser1().hasFocus());
+}
+
+TEST_F(MainWindow, missingPageMovesIndicatorThenShowsMessageAndEnds) {
+    open();
+    fs::remove(folder / "06.dat");
+    click("imgImagemaps");
+    EXPECT_EQ(tickedIndicator(), 5);
+    EXPECT_EQ(window->module().strCurFile(), "06");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Tagwise 1.0|48|One or more data files are missing...!\n"
+                           "The program will now quit. Please reinstall the program.");
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(MainWindow, pagesThatCannotBeMeasuredCountAsMissing) {
+    fs::remove(folder / "06.dat");
+    fs::create_directory(folder / "06.dat");
+    fs::remove(folder / "07.dat");
+    fs::create_symlink(folder / "nowhere.dat", folder / "07.dat");
+    std::ofstream(folder / "08.dat", std::ios::trunc).close();  // zero bytes: present
+    open();
+    for (const char* name : {"imgTables", "imgImagemaps", "imgLists"}) click(name);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(waitFor([&] { return window->WebBrowser1().url().ends_with("/08.dat"); }));
+}
+
+TEST_F(MainWindow, exitAndCloseRequestEndTheProgramWithoutAsking) {
+    open();
+    click("imgExit");
+    EXPECT_EQ(ends, 1);
+    window->Close();
+    settle();
+    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindow, aboutButtonOpensTheAboutWindow) {
+    open();
+    click("imgAbout");
+    EXPECT_EQ(abouts, 1);
+}
+
+}  // namespace
