@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The page reference check must catch each fault it exists for.
+
+Every case builds a small pages folder in a temporary directory, runs the
+check on it and compares the problems found with the one expected.
+"""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import check_pages  # noqa: E402
+
+HEAD = ('<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>T</title>'
+        '<link rel="stylesheet" href="assets/lesson.css"><script src="assets/lesson.js"></script>')
+
+
+def page(body, head=""):
+    return f"{HEAD}{head}</head><body>\n{body}\n</body></html>\n"
+
+
+KIT = {
+    "assets/lesson.css": "body { background: url(pic.png); }\n",
+    "assets/lesson.js": "document.documentElement.classList.add('js');\n",
+    "assets/pic.png": "not really a picture",
+}
+
+# name, files (over KIT), expected problem text, or None when the tree is fine
+CASES = [
+    ("well-formed page passes", {"01.dat": page("""
+<p id="top">A picture <img src="assets/pic.png" alt="p"> and an inline one
+<img src="data:image/gif;base64,R0lGODlhAQABAAAAACw=" alt="">.</p>
+<p style="background: url('assets/pic.png')">Back to <a href="#top">the top</a>.</p>
+<pre><code>&lt;script src="https://cdn.example.com/lib.js"&gt;&lt;/script&gt;</code></pre>
+<div class="tryit"><label for="t">Try</label><textarea id="t">
+<p>Visit <a href="https://example.com/">example.com</a> or //example.org.</p>
+<img src="assets/missing-on-purpose.png" alt="broken">
+</textarea></div>
+<form><textarea name="notes"><img src="https://example.com/x.png"></textarea></form>
+<ul><li>no end tags<li>here</ul>
+""", head="<style>p { border-image: url(\"assets/pic.png\") 1; }</style>")}, None),
+    ("missing image file", {"01.dat": page('<img src="assets/nope.png" alt="">')},
+     "01.dat:2: reference 'assets/nope.png': no such file under pages/"),
+    ("image from the web", {"01.dat": page('<img src="http://example.com/a.png" alt="">')},
+     "01.dat:2: absolute reference 'http://example.com/a.png'"),
+    ("script from a CDN", {"01.dat": page('<script src="//cdn.example.com/lib.js"></script>')},
+     "01.dat:2: network reference '//cdn.example.com/lib.js'"),
+    ("reference out of the pages folder",
+     {"01.dat": page('<img src="../outside.png" alt="">'), "../outside.png": "x"},
+     "01.dat:2: reference '../outside.png' leaves the pages folder"),
+    ("absolute path", {"01.dat": page('<img src="/usr/share/pixmaps/debian-logo.png" alt="">')},
+     "01.dat:2: absolute path '/usr/share/pixmaps/debian-logo.png'"),
+    ("file URL", {"01.dat": page('<img src="file:///etc/hosts" alt="">')},
+     "01.dat:2: absolute reference 'file:///etc/hosts'"),
+    ("url() in a style attribute to a missing file",
+     {"01.dat": page('<p style="background: url(assets/gone.png)">x</p>')},
+     "01.dat:2: reference 'assets/gone.png': no such file under pages/"),
+    ("url() in a style element to the web",
+     {"01.dat": page("", head="<style>\nbody { background: url('https://example.com/b.png') }</style>")},
+     "01.dat:2: absolute reference 'https://example.com/b.png'"),
+    ("stylesheet url() to a missing file",
+     {"assets/lesson.css": "body {}\nh1 { background: url(\"ribbon.png\"); }\n", "01.dat": page("")},
+     "assets/lesson.css:2: reference 'ribbon.png': no such file under pages/"),
+    ("stylesheet importing a web font",
+     {"assets/lesson.css": "@import 'https://fonts.example.com/css';\n", "01.dat": page("")},
+     "assets/lesson.css:1: absolute reference 'https://fonts.example.com/css'"),
+    ("second srcset candidate from the web",
+     {"01.dat": page('<img src="assets/pic.png" srcset="assets/pic.png 1x, https://example.com/p2.png 2x" alt="">')},
+     "01.dat:2: absolute reference 'https://example.com/p2.png'"),
+    ("video poster from the web",
+     {"01.dat": page('<video controls poster="https://example.com/p.jpg"></video>')},
+     "01.dat:2: absolute reference 'https://example.com/p.jpg'"),
+    ("object data missing", {"01.dat": page('<object data="assets/clip.svg"></object>')},
+     "01.dat:2: reference 'assets/clip.svg': no such file under pages/"),
+    ("link to the web", {"01.dat": page('<a href="https://example.com/">out</a>')},
+     "01.dat:2: absolute reference 'https://example.com/'"),
+    ("link to another section", {"01.dat": page('<a href="02.dat">next</a>'), "02.dat": page("")},
+     "01.dat:2: link '02.dat': pages do not link"),
+    ("link to an id that does not exist", {"01.dat": page('<a href="#quiz">quiz</a>')},
+     "01.dat:2: link to #quiz, which is no id on this page"),
+    ("live example that loads from the web", {"01.dat": page("""<div class="tryit"><textarea>
+<p>Fine</p>
+<img src="https://example.com/cat.jpg" alt="cat">
+</textarea></div>""")},
+     "01.dat:4 (live example): absolute reference 'https://example.com/cat.jpg'"),
+    ("storage in the page script",
+     {"assets/lesson.js": "let x = 1;\nlocalStorage.setItem('a', x);\n", "01.dat": page("")},
+     "assets/lesson.js:2: uses localStorage"),
+    ("cookie in an inline script", {"01.dat": page("<script>\ndocument.cookie = 'a=1';\n</script>")},
+     "01.dat:3: uses document.cookie"),
+    ("session storage in a handler attribute",
+     {"01.dat": page('<button type="button" onclick="sessionStorage.clear()">x</button>')},
+     "01.dat:2: uses sessionStorage"),
+    ("network request in the page script",
+     {"assets/lesson.js": "fetch('data.json');\n", "01.dat": page("")},
+     "assets/lesson.js:1: uses fetch()"),
+    ("page without the kit stylesheet",
+     {"01.dat": '<!DOCTYPE html><html lang="en"><head><title>T</title>'
+                '<script src="assets/lesson.js"></script></head><body></body></html>'},
+     "01.dat: does not link the shared stylesheet assets/lesson.css"),
+]
+
+
+def build(root, files):
+    for name, text in {**KIT, **files}.items():
+        path = root / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+
+
+class CheckPagesTest(unittest.TestCase):
+    def test_cases(self):
+        for name, files, expected in CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as temp:
+                root = Path(temp) / "pages"
+                build(root, files)
+                problems = check_pages.check_tree(root, require_sections=False)
+                if expected is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertEqual(len(problems), 1, problems)
+                    self.assertTrue(problems[0].startswith(expected), problems)
+
+    def test_missing_section_pages_are_named(self):
+        with tempfile.TemporaryDirectory() as temp:
+            root = Path(temp)
+            build(root, {f"{n:02d}.dat": page("") for n in range(1, 15) if n != 7})
+            self.assertEqual(check_pages.check_tree(root),
+                             ["07.dat: missing: the program stops when a section's page is absent"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

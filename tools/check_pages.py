@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Checks that the lesson pages work offline and leave nothing behind.
+
+    tools/check_pages.py [PAGES_DIR]
+
+Every local reference of a page (href, src, srcset, poster, data, CSS url()
+and @import in style attributes, <style> and the stylesheets) must name a
+shipped file inside the pages folder. Nothing may be loaded from or linked to
+the web, and pages do not link to each other: the window's own buttons move
+between sections. The page script may use no browser storage and no network.
+
+Text inside <textarea> is read as text, as the browser does, so code shown
+there may mention any address. The code of a live example is also checked as
+the page it becomes when it runs: it may show a link to the web, but it may
+not load anything from there.
+
+Prints one line per problem and exits with 1 if there is any. Python 3
+standard library only.
+"""
+
+from __future__ import annotations
+
+import html
+import re
+import sys
+from html.parser import HTMLParser
+from pathlib import Path
+from urllib.parse import unquote
+
+SECTION_PAGES = [f"{n:02d}.dat" for n in range(1, 15)]
+KIT_STYLESHEET = "assets/lesson.css"
+KIT_SCRIPT = "assets/lesson.js"
+
+# Attributes whose value is one URL the browser loads or follows.
+URL_ATTRIBUTES = {"href", "src", "poster", "data", "action", "formaction", "background",
+                  "manifest", "xlink:href"}
+# Elements whose href is a link the reader follows rather than a resource.
+LINK_ELEMENTS = {"a", "area"}
+# Attributes that send the reader elsewhere when used, like a link.
+LINK_ATTRIBUTES = {"action", "formaction"}
+
+
+def is_link(tag: str, attribute: str) -> bool:
+    return (tag in LINK_ELEMENTS and attribute == "href") or attribute in LINK_ATTRIBUTES
+
+SCHEME = re.compile(r"^[a-zA-Z][a-zA-Z0-9+.-]*:")
+CSS_URL = re.compile(r"""url\(\s*(?:"([^"]*)"|'([^']*)'|([^)'"\s]*))\s*\)""", re.IGNORECASE)
+CSS_IMPORT = re.compile(r"""@import\s+(?:"([^"]*)"|'([^']*)')""", re.IGNORECASE)
+CSS_COMMENT = re.compile(r"/\*.*?\*/", re.DOTALL)
+REFRESH_URL = re.compile(r"url\s*=\s*['\"]?([^'\"]+)", re.IGNORECASE)
+
+FORBIDDEN_SCRIPT = [
+    (re.compile(r"\blocalStorage\b"), "localStorage"),
+    (re.compile(r"\bsessionStorage\b"), "sessionStorage"),
+    (re.compile(r"\bindexedDB\b"), "indexedDB"),
+    (re.compile(r"\bdocument\s*\.\s*cookie\b"), "document.cookie"),
+    (re.compile(r"\bcookieStore\b"), "cookieStore"),
+    (re.compile(r"\bfetch\s*\("), "fetch()"),
+    (re.compile(r"\bXMLHttpRequest\b"), "XMLHttpRequest"),
+    (re.compile(r"\bWebSocket\b"), "WebSocket"),
+    (re.compile(r"\bEventSource\b"), "EventSource"),
+    (re.compile(r"\bsendBeacon\b"), "navigator.sendBeacon"),
+    (re.compile(r"\bimportScripts\b"), "importScripts"),
+]
+
+
+class Problems:
+    def __init__(self) -> None:
+        self.lines: list[str] = []
+
+    def add(self, where: str, message: str) -> None:
+        self.lines.append(f"{where}: {message}")
+
+
+class PageParser(HTMLParser):
+    """Collects what a page refers to, reading <textarea> content as text."""
+
+    def __init__(self) -> None:
+        super().__init__(convert_charrefs=True)
+        self.references: list[tuple[int, str, str, str]] = []  # line, tag, attribute, value
+        self.styles: list[tuple[int, str]] = []  # line, CSS text
+        self.scripts: list[tuple[int, str]] = []  # line, script text
+        self.examples: list[tuple[int, str]] = []  # line, live example code
+        self.ids: set[str] = set()
+        self._open: list[str] = []  # the raw-text element being read, if any
+        self._text: list[str] = []
+        self._text_line = 0
+        # Open elements and whether each is a live example. End tags close
+        # up to their element, so an omitted </p> or </li> does no harm.
+        self._elements: list[tuple[str, bool]] = []
+
+    def handle_starttag(self, tag: str, attrs: list[tuple[str, str | None]]) -> None:
+        line = self.getpos()[0]
+        values = {name: (value or "") for name, value in attrs}
+        for name, value in values.items():
+            if name == "id":
+                self.ids.add(value)
+            elif name in URL_ATTRIBUTES:
+                self.references.append((line, tag, name, value.strip()))
+            elif name in ("srcset", "imagesrcset"):
+                for candidate in value.split(","):
+                    url = candidate.strip().split(" ")[0] if candidate.strip() else ""
+                    if url:
+                        self.references.append((line, tag, name, url))
+            elif name == "style":
+                self.styles.append((line, value))
+            elif name.startswith("on"):
+                self.scripts.append((line, value))
+        if tag == "meta" and values.get("http-equiv", "").lower() == "refresh":
+            match = REFRESH_URL.search(values.get("content", ""))
+            if match:
+                self.references.append((line, tag, "content", match.group(1).strip()))
+
+        classes = values.get("class", "").split()
+        if tag not in _VOID_ELEMENTS:
+            self._elements.append((tag, "tryit" in classes))
+        if tag in ("textarea", "style", "script", "title"):
+            # Python's parser reads <textarea> and <title> as markup; the
+            # browser reads them as text.
+            self.set_cdata_mode(tag)
+            self._open.append(tag)
+            self._text = []
+            self._text_line = line
+
+    def handle_startendtag(self, tag: str, attrs: list[tuple[str, str | None]]) -> None:
+        self.handle_starttag(tag, attrs)
+        if tag not in _VOID_ELEMENTS:
+            self._close(tag)
+
+    def _close(self, tag: str) -> None:
+        for i in range(len(self._elements) - 1, -1, -1):
+            if self._elements[i][0] == tag:
+                del self._elements[i:]
+                return
+
+    def handle_endtag(self, tag: str) -> None:
+        if self._open and self._open[-1] == tag:
+            self._open.pop()
+            text = "".join(self._text)
+            if tag == "style":
+                self.styles.append((self._text_line, text))
+            elif tag == "script":
+                self.scripts.append((self._text_line, text))
+            elif tag == "textarea" and any(tryit for _, tryit in self._elements):
+                # The browser drops a newline straight after <textarea>.
+                first_line = self._text_line + (1 if text.startswith("\n") else 0)
+                self.examples.append((first_line, html.unescape(text.removeprefix("\n"))))
+        self._close(tag)
+
+    def handle_data(self, data: str) -> None:
+        if self._open:
+            self._text.append(data)
+
+
+_VOID_ELEMENTS = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
+                  "source", "track", "wbr"}
+
+
+def css_references(css: str) -> list[tuple[int, str]]:
+    css = CSS_COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), css)
+    found = []
+    for pattern in (CSS_URL, CSS_IMPORT):
+        for match in pattern.finditer(css):
+            url = next(g for g in match.groups() if g is not None)
+            found.append((css.count("\n", 0, match.start()), url.strip()))
+    return found
+
+
+def check_url(url: str, base: Path, root: Path, problems: Problems, where: str, *,
+              is_link: bool = False, page_ids: set[str] | None = None,
+              must_exist: bool = True) -> None:
+    """One reference, relative to the folder `base` of the file it is in."""
+    if url.startswith("#") or url == "":
+        if is_link and page_ids is not None and url[1:] and unquote(url[1:]) not in page_ids:
+            problems.add(where, f"link to #{url[1:]}, which is no id on this page")
+        return
+    if url.startswith("//"):
+        problems.add(where, f"network reference {url!r}: pages work offline")
+        return
+    if SCHEME.match(url):
+        scheme = url.split(":", 1)[0].lower()
+        if scheme in ("data", "blob", "about") and not is_link:
+            return
+        problems.add(where, f"absolute reference {url!r}: only files shipped in pages/ may be used")
+        return
+    if is_link:
+        problems.add(where, f"link {url!r}: pages do not link; the window's buttons move between sections")
+        return
+    path_part = unquote(re.split(r"[?#]", url, maxsplit=1)[0])
+    if path_part.startswith("/"):
+        problems.add(where, f"absolute path {url!r}: use a path relative to the page")
+        return
+    target = (base / path_part).resolve()
+    if not target.is_relative_to(root.resolve()):
+        problems.add(where, f"reference {url!r} leaves the pages folder")
+    elif must_exist and not target.is_file():
+        problems.add(where, f"reference {url!r}: no such file under pages/")
+
+
+def check_css_text(css: str, base: Path, root: Path, problems: Problems, where: str,
+                   first_line: int = 1, must_exist: bool = True) -> None:
+    for offset, url in css_references(css):
+        check_url(url, base, root, problems, f"{where}:{first_line + offset}", must_exist=must_exist)
+
+
+def check_script_text(script: str, problems: Problems, where: str, first_line: int = 1,
+                      suffix: str = "") -> None:
+    for pattern, name in FORBIDDEN_SCRIPT:
+        for match in pattern.finditer(script):
+            line = first_line + script.count("\n", 0, match.start())
+            problems.add(f"{where}:{line}{suffix}", f"uses {name}: pages keep nothing and use no network")
+
+
+def check_example(code: str, page: Path, root: Path, problems: Problems, name: str,
+                  first_line: int) -> None:
+    """A live example runs in a frame: it may show links, but loads nothing remote."""
+    parser = PageParser()
+    parser.feed(code)
+    parser.close()
+
+    def where(line: int) -> str:
+        return f"{name}:{first_line + line - 1} (live example)"
+
+    for line, tag, attribute, url in parser.references:
+        if is_link(tag, attribute):
+            continue
+        # Examples may name files that do not exist (to show what a broken
+        # picture looks like), but never a remote one.
+        check_url(url, page.parent, root, problems, where(line), must_exist=False)
+    for line, css in parser.styles:
+        for offset, url in css_references(css):
+            check_url(url, page.parent, root, problems, where(line + offset), must_exist=False)
+    check_script_text(code, problems, name, first_line, " (live example)")
+
+
+def check_page(page: Path, root: Path, problems: Problems) -> None:
+    name = page.relative_to(root).as_posix()
+    parser = PageParser()
+    parser.feed(page.read_text(encoding="utf-8"))
+    parser.close()
+
+    loaded = set()
+    for line, tag, attribute, url in parser.references:
+        check_url(url, page.parent, root, problems, f"{name}:{line}",
+                  is_link=is_link(tag, attribute), page_ids=parser.ids)
+        loaded.add((tag, url))
+    for line, css in parser.styles:
+        check_css_text(css, page.parent, root, problems, name, line)
+    for line, script in parser.scripts:
+        check_script_text(script, problems, name, line)
+    for line, code in parser.examples:
+        check_example(code, page, root, problems, name, line)
+
+    if ("link", KIT_STYLESHEET) not in loaded:
+        problems.add(name, f"does not link the shared stylesheet {KIT_STYLESHEET}")
+    if ("script", KIT_SCRIPT) not in loaded:
+        problems.add(name, f"does not load the shared script {KIT_SCRIPT}")
+
+
+def check_tree(root: Path, *, require_sections: bool = True) -> list[str]:
+    problems = Problems()
+    if require_sections:
+        for page in SECTION_PAGES:
+            if not (root / page).is_file():
+                problems.add(page, "missing: the program stops when a section's page is absent")
+    for page in sorted(root.glob("*.dat")):
+        check_page(page, root, problems)
+    for sheet in sorted(root.glob("assets/**/*.css")):
+        name = sheet.relative_to(root).as_posix()
+        check_css_text(sheet.read_text(encoding="utf-8"), sheet.parent, root, problems, name)
+    for script in sorted(root.glob("assets/**/*.js")):
+        name = script.relative_to(root).as_posix()
+        check_script_text(script.read_text(encoding="utf-8"), problems, name)
+    return problems.lines
+
+
+def main(argv: list[str]) -> int:
+    root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent / "pages"
+    if not root.is_dir():
+        print(f"check_pages: no folder {root}", file=sys.stderr)
+        return 2
+    problems = check_tree(root)
+    for line in problems:
+        print(line)
+    pages = len(list(root.glob("*.dat")))
+    print(f"check_pages: {pages} pages, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
