@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
-#include <wx/renderer.h>
 
 namespace main_window {
 
@@ -24,12 +23,19 @@ void OptionMark::paint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
+    // Drawn by hand rather than by the theme: a disabled theme mark greys
+    // its dot until the current section can hardly be told.
     const wxSize client = GetClientSize();
-    const int side = std::min({client.x, client.y, 14});
-    const wxRect mark((client.x - side) / 2, (client.y - side) / 2, side, side);
-    int flags = m_value ? wxCONTROL_CHECKED : 0;
-    if (!IsEnabled()) flags |= wxCONTROL_DISABLED;
-    wxRendererNative::Get().DrawRadioBitmap(this, dc, mark, flags);
+    const int side = std::min({client.x, client.y, 13});
+    const wxPoint centre(client.x / 2, client.y / 2);
+    dc.SetPen(wxPen(wxColour(128, 128, 128)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawCircle(centre, side / 2);
+    if (m_value) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(0, 0, 0)));
+        dc.DrawCircle(centre, side / 4 + 1);
+    }
 }
 
 }  // namespace main_window

@@ -1,6 +1,6 @@
 // One indicator of the optCur column: a small option mark on blue that only
 // the program ticks. GTK's own radio button cannot be made as small as the
-// 16 x 17 pixel cell, so the mark is drawn with the native renderer instead.
+// 16 x 17 pixel cell, so the mark is drawn here instead.
 #pragma once
 
 #include <wx/window.h>

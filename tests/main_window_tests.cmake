@@ -8,3 +8,11 @@ target_link_libraries(tagwise_gui_test_main PUBLIC tagwise_window GTest::gtest)
 add_executable(main_window_test main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE tagwise_gui_test_main)
 tagwise_gui_test(main_window_test)
+
+# The real executable, driven from outside.
+find_package(X11 REQUIRED)
+add_executable(program_test program_test.cpp)
+target_link_libraries(program_test PRIVATE GTest::gtest_main X11::X11)
+target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
+add_dependencies(program_test tagwise)
+tagwise_gui_test(program_test)

@@ -1,0 +1,234 @@
+// The real program as a learner starts it: copied with its pages into a
+// folder of its own, watched and driven from outside through the X server.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string output(const std::string& command) {
+    std::string text;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        std::array<char, 256> buffer;
+        while (fgets(buffer.data(), buffer.size(), p)) text += buffer.data();
+        pclose(p);
+    }
+    return text;
+}
+
+// Each lesson page of the fixture is one flat colour, so what the view shows
+// can be read off the screen.
+std::array<int, 3> pageColour(int n) { return {18 * n, 255 - 10 * n, 128}; }
+
+std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+struct Window {
+    unsigned long id;
+    int width;
+    int height;
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "needs a display";
+        root = fs::temp_directory_path() /
+               ("tagwise-program-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        folder = root / "My Lessons #1 100% \xC3\xBC";
+        fs::create_directories(folder);
+        fs::copy_file(TAGWISE_EXE, folder / "tagwise");
+        for (int n = 1; n <= 14; ++n) {
+            const auto [r, g, b] = pageColour(n);
+            std::ofstream(folder / (code(n) + ".dat"))
+                << "<!doctype html><html lang=en><meta charset=utf-8><title>" << code(n)
+                << "</title><style>html{background:rgb(" << r << ',' << g << ',' << b
+                << ")}</style><p>Section " << n;
+        }
+        // A session's runtime folder exists before any program starts; GLib
+        // would fall back to creating ~/.cache without one.
+        home = root / "home";
+        runtime = home / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+    }
+
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (display) XCloseDisplay(display);
+        fs::remove_all(root);
+    }
+
+    // Starts the program with a C locale and a home folder of its own.
+    void start() {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("LANG", 0) && v.rfind("LC_", 0))
+                env.push_back(v);
+        }
+        for (const char* v : {"LANG=C", "LC_ALL=C"}) env.emplace_back(v);
+        env.push_back("HOME=" + home.string());
+        env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+        env.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
+        env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+        env.push_back("XDG_STATE_HOME=" + (home / ".local/state").string());
+        env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        const std::string exe = (folder / "tagwise").string();
+        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    }
+
+    bool exited(int* status = nullptr) {
+        int s = 0;
+        if (waitpid(pid, &s, WNOHANG) != pid) return false;
+        pid = -1;
+        if (status) *status = s;
+        return true;
+    }
+
+    // Mapped top-level windows titled as the program.
+    std::vector<Window> visibleWindows() {
+        std::vector<Window> found;
+        std::istringstream ids(output("xdotool search --onlyvisible --name '^Tagwise 1\\.0$' 2>/dev/null"));
+        for (unsigned long id; ids >> id;) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, id, &a) && a.map_state == IsViewable)
+                found.push_back({id, a.width, a.height});
+        }
+        return found;
+    }
+
+    std::array<int, 3> pixel(int x, int y) {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return {-1, -1, -1};
+        const unsigned long p = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+    }
+
+    // The middle of the lesson view, the window being maximized at 0,0.
+    bool showsSection(int n) { return pixel(168 + 272, 80 + 300) == pageColour(n); }
+
+    void click(int x, int y) { output("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+    void clickSection(int n) { click(32 + 58, 80 + 32 * (n - 1) + 17); }
+
+    // The missing-page message: the one small window titled as the program.
+    bool dismissMessage() {
+        Window box{};
+        if (!waitFor([&] {
+                for (const Window& w : visibleWindows())
+                    if (w.width < 788) box = w;
+                return box.id != 0;
+            }))
+            return false;
+        output("xdotool windowactivate --sync " + std::to_string(box.id) + " key Return");
+        return true;
+    }
+
+    Display* display = nullptr;
+    fs::path root, folder, home, runtime;
+    pid_t pid = -1;
+};
+
+TEST_F(Program, startsInAFolderWithAnAwkwardNameAndExits) {
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); })) << "section 1 never appeared";
+    const std::vector<Window> windows = visibleWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].width, DisplayWidth(display, 0));
+    click(440 + 58, 536 + 20);  // Next
+    EXPECT_TRUE(waitFor([&] { return showsSection(2); }));
+    click(744 + 16, 24 + 16);  // Exit
+    int status = -1;
+    ASSERT_TRUE(waitFor([&] { return exited(&status); }, 5s));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(Program, missingFirstPageShowsMessageBeforeAnyWindowThenQuits) {
+    fs::remove(folder / "01.dat");
+    start();
+    std::vector<Window> windows;
+    ASSERT_TRUE(waitFor([&] { return !(windows = visibleWindows()).empty(); }));
+    std::this_thread::sleep_for(300ms);
+    windows = visibleWindows();
+    ASSERT_EQ(windows.size(), 1u) << "only the message may be on screen";
+    EXPECT_LT(windows[0].width, 788);
+    ASSERT_TRUE(dismissMessage());
+    int status = -1;
+    ASSERT_TRUE(waitFor([&] { return exited(&status); }, 5s)) << "still running after OK";
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+}
+
+TEST_F(Program, pageDeletedWhileRunningEndsTheProgramWhenChosen) {
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    clickSection(4);
+    ASSERT_TRUE(waitFor([&] { return showsSection(4); }));
+    fs::remove(folder / "05.dat");
+    clickSection(5);
+    ASSERT_TRUE(dismissMessage());
+    ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
+}
+
+TEST_F(Program, aSessionWritesNoFile) {
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    for (int n = 2; n <= 14; ++n) {
+        clickSection(n);
+        ASSERT_TRUE(waitFor([&] { return showsSection(n); })) << n;
+    }
+    click(304 + 58, 536 + 20);  // Previous
+    ASSERT_TRUE(waitFor([&] { return showsSection(13); }));
+    click(744 + 16, 24 + 16);  // Exit
+    ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
+    std::this_thread::sleep_for(500ms);  // helper processes end after the program
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        if (entry.path() != runtime) written.push_back(entry.path().string());
+    std::string list;
+    for (const std::string& w : written) list += "\n  " + w;
+    EXPECT_TRUE(written.empty()) << "written under HOME:" << list;
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder)) beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside.size(), 15u) << "the program folder changed";
+}
+
+}  // namespace
