@@ -87,7 +87,12 @@ class PageParser(HTMLParser):
         self._text_line = 0
         # Open elements and whether each is a live example. End tags close
         # up to their element, so an omitted </p> or </li> does no harm.
-        self._elements: list[tuple[str, bool]] = []
+        self._elements: list[tuple] = []  # tag, is a live example[, kit part]
+        # Quiz questions being read: line, right answers, choices without
+        # an explanation. Finished ones go to `questions`.
+        self.questions: list[tuple[int, int, int]] = []
+        self._question: list[list[int]] = []
+        self._choice: list[list[int]] = []  # per open choice: [has explanation]
 
     def handle_starttag(self, tag: str, attrs: list[tuple[str, str | None]]) -> None:
         line = self.getpos()[0]
@@ -114,6 +119,16 @@ class PageParser(HTMLParser):
         classes = values.get("class", "").split()
         if tag not in _VOID_ELEMENTS:
             self._elements.append((tag, "tryit" in classes))
+            if tag == "fieldset" and "question" in classes:
+                self._question.append([line, 0, 0])
+                self._elements[-1] = (tag, False, "question")
+            elif "choice" in classes and self._question:
+                if "data-correct" in values:
+                    self._question[-1][1] += 1
+                self._choice.append([0])
+                self._elements[-1] = (tag, False, "choice")
+            elif "why" in classes and self._choice:
+                self._choice[-1][0] = 1
         if tag in ("textarea", "style", "script", "title"):
             # Python's parser reads <textarea> and <title> as markup; the
             # browser reads them as text.
@@ -130,8 +145,17 @@ class PageParser(HTMLParser):
     def _close(self, tag: str) -> None:
         for i in range(len(self._elements) - 1, -1, -1):
             if self._elements[i][0] == tag:
+                for element in reversed(self._elements[i:]):
+                    self._finish(element[2] if len(element) > 2 else None)
                 del self._elements[i:]
                 return
+
+    def _finish(self, kind: str | None) -> None:
+        if kind == "choice":
+            if not self._choice.pop()[0] and self._question:
+                self._question[-1][2] += 1
+        elif kind == "question":
+            self.questions.append(tuple(self._question.pop()))
 
     def handle_endtag(self, tag: str) -> None:
         if self._open and self._open[-1] == tag:
@@ -141,7 +165,7 @@ class PageParser(HTMLParser):
                 self.styles.append((self._text_line, text))
             elif tag == "script":
                 self.scripts.append((self._text_line, text))
-            elif tag == "textarea" and any(tryit for _, tryit in self._elements):
+            elif tag == "textarea" and any(element[1] for element in self._elements):
                 # The browser drops a newline straight after <textarea>.
                 first_line = self._text_line + (1 if text.startswith("\n") else 0)
                 self.examples.append((first_line, html.unescape(text.removeprefix("\n"))))
@@ -250,6 +274,14 @@ def check_page(page: Path, root: Path, problems: Problems) -> None:
         check_script_text(script, problems, name, line)
     for line, code in parser.examples:
         check_example(code, page, root, problems, name, line)
+
+    for line, right, unexplained in parser.questions:
+        if right != 1:
+            problems.add(f"{name}:{line}", f"quiz question has {right} answer(s) marked data-correct; "
+                         "exactly one must be")
+        if unexplained:
+            problems.add(f"{name}:{line}", f"quiz question has {unexplained} answer(s) without "
+                         'a <p class="why"> explanation')
 
     if ("link", KIT_STYLESHEET) not in loaded:
         problems.add(name, f"does not link the shared stylesheet {KIT_STYLESHEET}")

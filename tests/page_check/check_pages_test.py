@@ -40,6 +40,11 @@ CASES = [
 </textarea></div>
 <form><textarea name="notes"><img src="https://example.com/x.png"></textarea></form>
 <ul><li>no end tags<li>here</ul>
+<section class="quiz"><fieldset class="question"><legend>Q</legend>
+<div class="choice" data-correct><label><input type="radio" name="q1"> A</label>
+<p class="why">Yes<br>indeed.</p></div>
+<div class="choice"><label><input type="radio" name="q1"> B</label><p class="why">No.</div>
+</fieldset></section>
 """, head="<style>p { border-image: url(\"assets/pic.png\") 1; }</style>")}, None),
     ("missing image file", {"01.dat": page('<img src="assets/nope.png" alt="">')},
      "01.dat:2: reference 'assets/nope.png': no such file under pages/"),
@@ -96,6 +101,18 @@ CASES = [
     ("network request in the page script",
      {"assets/lesson.js": "fetch('data.json');\n", "01.dat": page("")},
      "assets/lesson.js:1: uses fetch()"),
+    ("quiz question without a right answer", {"01.dat": page("""<section class="quiz">
+<fieldset class="question"><legend>Q</legend>
+<div class="choice"><label><input type="radio" name="q1"> A</label><p class="why">No.</p></div>
+<div class="choice"><label><input type="radio" name="q1"> B</label><p class="why">No.</p></div>
+</fieldset></section>""")},
+     "01.dat:3: quiz question has 0 answer(s) marked data-correct"),
+    ("quiz answer without an explanation", {"01.dat": page("""<section class="quiz">
+<fieldset class="question"><legend>Q</legend>
+<div class="choice" data-correct><label><input type="radio" name="q1"> A</label><p class="why">Yes.</p></div>
+<div class="choice"><label><input type="radio" name="q1"> B</label></div>
+</fieldset></section>""")},
+     "01.dat:3: quiz question has 1 answer(s) without"),
     ("page without the kit stylesheet",
      {"01.dat": '<!DOCTYPE html><html lang="en"><head><title>T</title>'
                 '<script src="assets/lesson.js"></script></head><body></body></html>'},
