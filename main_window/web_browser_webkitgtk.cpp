@@ -100,6 +100,33 @@ void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
     g_object_unref(response);
 }
 
+// Runs in every frame before the page's own scripts: any audio, video or
+// source element whose URL is in our scheme is given the file URL of the
+// same file instead, as soon as it appears or its src changes.
+constexpr const char* kMediaFromFiles = R"js((() => {
+    const scheme = 'tagwise:';
+    const media = 'audio, video, source, track';
+    function fix(element) {
+        const value = element.getAttribute('src');
+        if (!value) return;
+        let url;
+        try { url = new URL(value, document.baseURI); } catch (e) { return; }
+        if (url.protocol !== scheme) return;
+        element.setAttribute('src', 'file://' + url.pathname);
+    }
+    function scan(node) {
+        if (node.nodeType !== 1) return;
+        if (node.matches(media)) fix(node);
+        node.querySelectorAll(media).forEach(fix);
+    }
+    new MutationObserver((records) => {
+        for (const record of records) {
+            if (record.type === 'attributes') scan(record.target);
+            else record.addedNodes.forEach(scan);
+        }
+    }).observe(document, {childList: true, subtree: true, attributes: true, attributeFilter: ['src']});
+})();)js";
+
 class WebKitBrowser final : public WebBrowser {
 public:
     WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
@@ -112,8 +139,18 @@ public:
         // Secure, so that pages get the same features as from a local file.
         webkit_security_manager_register_uri_scheme_as_secure(
             webkit_web_context_get_security_manager(m_context), scheme.c_str());
+        // WebKit's media player reads only http(s), blob and file URLs, so
+        // lesson media are played from their files: a local scheme may load
+        // file URLs, and the script below points media elements at them.
+        webkit_security_manager_register_uri_scheme_as_local(
+            webkit_web_context_get_security_manager(m_context), scheme.c_str());
 
         m_content = webkit_user_content_manager_new();
+        WebKitUserScript* media = webkit_user_script_new(kMediaFromFiles, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                                         nullptr);
+        webkit_user_content_manager_add_script(m_content, media);
+        webkit_user_script_unref(media);
         m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
                                               "user-content-manager", m_content, nullptr));
         WebKitSettings* settings = webkit_web_view_get_settings(m_view);

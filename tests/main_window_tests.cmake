@@ -16,3 +16,11 @@ target_link_libraries(program_test PRIVATE GTest::gtest_main X11::X11)
 target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
 add_dependencies(program_test tagwise)
 tagwise_gui_test(program_test)
+
+# The shipped pages in the real lesson view.
+add_executable(pages_in_view_test pages_in_view_test.cpp)
+target_link_libraries(pages_in_view_test PRIVATE tagwise_gui_test_main)
+target_compile_definitions(pages_in_view_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+add_dependencies(pages_in_view_test tagwise_pages)
+tagwise_gui_test(pages_in_view_test)
+set_tests_properties(pages_in_view_test PROPERTIES LABELS "gui;pages")

@@ -1,0 +1,145 @@
+// The shipped lesson pages in the real lesson view: they load without a
+// script error, their live examples redraw after an edit, and the sample
+// media reach a playable state through the lesson scheme.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include "gui_support.h"
+#include "web_browser.h"
+
+namespace {
+
+using main_window::WebBrowser;
+using tagwise_test::waitFor;
+
+std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+class PageInView : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        frame = new wxFrame(nullptr, wxID_ANY, "pages");
+        frame->SetClientSize(800, 600);
+        // On a panel: a frame would stretch its only child to fill it.
+        auto* panel = new wxPanel(frame);
+        browser = WebBrowser::create(panel, {0, 0}, {545, 449}, TAGWISE_APP_DIR).release();
+        browser->onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
+        browser->onScriptError([](const std::string& message) { errors.push_back(message); });
+        frame->Show();
+    }
+    static void TearDownTestSuite() {
+        delete browser;
+        frame->Destroy();
+        tagwise_test::settle();
+    }
+
+    void open(const std::string& file) {
+        errors.clear();
+        const int before = loaded + failed;
+        browser->Navigate(std::string(TAGWISE_APP_DIR) + "/" + file);
+        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << file << " never finished loading";
+        ASSERT_EQ(failed, 0) << file << " failed to load";
+    }
+
+    // The JSON value of `script`, run in the page.
+    std::optional<std::string> eval(const std::string& script) {
+        std::optional<std::string> result;
+        bool done = false;
+        browser->runScript(script, [&](std::optional<std::string> json) {
+            result = std::move(json);
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; })) << script;
+        return result;
+    }
+
+    // Polls `condition` (a script expression) until it is true.
+    bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+        return waitFor([&] { return eval("!!(" + condition + ")") == "true"; }, timeout);
+    }
+
+    static inline wxFrame* frame = nullptr;
+    static inline WebBrowser* browser = nullptr;
+    static inline int loaded = 0;
+    static inline int failed = 0;
+    static inline std::vector<std::string> errors;
+};
+
+TEST_P(PageInView, loadsWithoutScriptErrorsAndExamplesRedraw) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    ASSERT_TRUE(becomes("document.readyState === 'complete'"));
+    EXPECT_EQ(eval("document.title.startsWith('Tagwise')"), "true") << page;
+    // Never wider than the view.
+    EXPECT_EQ(eval("document.documentElement.scrollWidth <= 545"), "true") << page;
+
+    const int examples = std::stoi(eval("document.querySelectorAll('.tryit').length").value_or("0"));
+    for (int i = 0; i < examples; ++i) {
+        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+        ASSERT_TRUE(becomes(box + ".querySelector('iframe')")) << page << " example " << i << " has no result frame";
+        eval("(() => { const box = " + box + ";"
+             "  const frame = box.querySelector('iframe');"
+             "  window.tagwiseProbe = false;"
+             "  frame.addEventListener('load', () => { window.tagwiseProbe = true; }, {once: true});"
+             "  const area = box.querySelector('textarea');"
+             "  area.value = '<p>changed by the test</p>';"
+             "  area.dispatchEvent(new Event('input', {bubbles: true}));"
+             "  return true; })()");
+        EXPECT_TRUE(becomes("window.tagwiseProbe && " + box +
+                            ".querySelector('iframe').srcdoc === '<p>changed by the test</p>'"))
+            << page << " example " << i << " did not redraw after an edit";
+    }
+    EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, PageInView, ::testing::Range(1, 15),
+                         [](const auto& info) { return "page" + code(info.param); });
+
+TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
+    ASSERT_NO_FATAL_FAILURE(open("11.dat"));
+    // Media elements of our own, so the check does not depend on how a
+    // lesson happens to use them.
+    eval(R"((() => {
+        const audio = document.createElement('audio');
+        audio.id = 'probe-audio';
+        audio.preload = 'auto';
+        audio.muted = true;
+        audio.src = 'assets/media/sound_sample.ogg';
+        const video = document.createElement('video');
+        video.id = 'probe-video';
+        video.preload = 'auto';
+        video.muted = true;
+        const source = document.createElement('source');
+        source.src = 'assets/media/video_sample.webm';
+        source.type = 'video/webm; codecs="vp9, opus"';
+        const track = document.createElement('track');
+        track.kind = 'captions';
+        track.srclang = 'en';
+        track.label = 'English';
+        track.default = true;
+        track.src = 'assets/media/video_sample.vtt';
+        video.append(source, track);
+        document.body.append(audio, video);
+        // What a learner does in the controls' captions menu.
+        track.track.mode = 'showing';
+        return true; })())");
+    EXPECT_TRUE(becomes("document.getElementById('probe-audio').readyState >= 2"))
+        << eval("document.getElementById('probe-audio').error && document.getElementById('probe-audio').error.code").value_or("");
+    EXPECT_TRUE(becomes("document.getElementById('probe-video').readyState >= 2"));
+    EXPECT_TRUE(becomes("document.querySelector('#probe-video track').readyState === 2"))
+        << eval("(() => { const t = document.querySelector('#probe-video track');"
+                " return [t.readyState, t.track.mode, t.src, document.getElementById('probe-video').currentSrc]; })()")
+               .value_or("");
+    EXPECT_TRUE(becomes("document.querySelector('#probe-video track').track.cues.length > 0"));
+    // The lesson's own media, where the page itself has them.
+    EXPECT_TRUE(becomes("[...document.querySelectorAll('audio:not(#probe-audio)')].every(m => m.readyState >= 1)"));
+}
+
+}  // namespace
