@@ -44,8 +44,8 @@ frmAbout::frmAbout(ShellOpener open)
     SetFont(labelFont(false, false));
     SetIcon(art::applicationIcon());
 
-    // A borderless dialog comes out 1x1 under GTK whatever size it was created
-    // with; the size has to be set again once it exists.
+    // Fixed size. A borderless dialog created without a size comes out 1x1
+    // under GTK; the tests check the size it really gets.
     const wxSize size(kWindowWidth, kWindowHeight);
     SetSizeHints(size, size);
     SetSize(size);
@@ -64,7 +64,7 @@ frmAbout::frmAbout(ShellOpener open)
     for (const Picture& picture : kPictures) {
         Control c;
         c.name = picture.name;
-        c.picture = art::bitmap(std::string(picture.art));
+        c.picture = art::bitmap(picture.art);
         c.rect = wxRect(wxPoint(picture.left, picture.top), c.picture.GetSize());
         c.hand = picture.hand;
         c.toolTip = fromUtf8(picture.toolTip);
