@@ -23,7 +23,7 @@ packages=(
   desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
 )
 if [[ "${1:-}" == "--dev" ]]; then
-  packages+=(python3-pil espeak-ng sox ffmpeg imagemagick
+  packages+=(python3-pil fonts-dancingscript espeak-ng sox ffmpeg imagemagick
     gstreamer1.0-tools gstreamer1.0-plugins-base-apps)
 fi
 

@@ -1,0 +1,14 @@
+if(NOT TARGET tagwise_art)
+  return()
+endif()
+
+# One executable: decoding needs no display; bitmaps, the icon and the
+# cursor do, so with --gui it runs those under a private X server.
+find_package(X11 REQUIRED COMPONENTS Xfixes)
+add_executable(art_test art_test.cpp)
+target_link_libraries(art_test PRIVATE tagwise_art tagwise_navigation GTest::gtest X11::X11
+                      X11::Xfixes)
+add_test(NAME art_test COMMAND art_test)
+set_tests_properties(art_test PROPERTIES LABELS core)
+add_test(NAME art_gui_test COMMAND "${TAGWISE_WITH_DISPLAY}" "$<TARGET_FILE:art_test>" --gui)
+set_tests_properties(art_gui_test PROPERTIES LABELS gui TIMEOUT 300)
