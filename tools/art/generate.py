@@ -79,7 +79,7 @@ class Canvas:
             return
         self.px[y][x] = lerp(self.px[y][x], colour, min(alpha, 1.0))
 
-    def text(self, string, font_path, size, colour, baseline, centre_x=None, centre_at=None):
+    def text(self, string, font_path, size, colour, baseline, centre_x=None):
         """Antialiased text; the ink is centred about centre_x (or the canvas)."""
         font = ImageFont.truetype(font_path, size)
         left, top, right, bottom = font.getbbox(string, anchor="ls")
@@ -360,10 +360,10 @@ def draw_exit():
 
 def draw_close():
     icon = Icon()
-    outer = disc(16.0, 16.0, 14.0)  # x 2..29, rows 2..29
     for x in range(11, 22):
         icon.set(x, 30, GREY)  # the shadow under the rim
-    # Black rim, then grey and silver smoothing into the white face.
+    # Black rim (the disc is x 2..29, rows 2..29), then grey and silver
+    # smoothing into the white face.
     for radius, colour in ((14.0, BLACK), (11.9, GREY), (11.4, SILVER), (10.9, WHITE)):
         for x, y in disc(16.0, 16.0, radius):
             icon.set(x, y, colour)
@@ -404,7 +404,7 @@ def draw_app_icon():
     # Nine lines of text, the first one short.
     for n in range(9):
         y = 4 + 2 * n
-        end = 11 if n == 0 else 20 if n < 5 else 20
+        end = 11 if n == 0 else 20
         for x in range(3, end + 1):
             if icon.get(x, y) == WHITE:
                 icon.set(x, y, SILVER)
