@@ -10,6 +10,7 @@
 
 #include "app_folder.h"
 #include "art.h"
+#include "frm_about.h"
 #include "catalogue.h"
 #include "commands.h"
 #include "option_mark.h"
@@ -127,8 +128,13 @@ void frmMain::imgNext_Click() { navigation::next(txtCurText); }
 void frmMain::imgPrevious_Click() { navigation::previous(txtCurText); }
 void frmMain::imgExit_Click() { endProgram(); }
 
+// Modal: returns when the About window has closed.
 void frmMain::imgAbout_Click() {
-    if (m_seams.showAbout) m_seams.showAbout();
+    if (m_seams.showAbout) {
+        m_seams.showAbout();
+    } else {
+        about_window::showAboutWindow();
+    }
 }
 
 std::optional<std::string> frmMain::applicationFolder() { return m_folder; }

@@ -27,11 +27,15 @@
 
 #include "about_url_desktop.h"
 #include "frm_about.h"
+#include "modal_driver.h"
 #include "tagwise_settings.h"
 
 namespace {
 
 using about_window::frmAbout;
+using tagwise_test::aboutWindows;
+using tagwise_test::duringModal;
+using tagwise_test::ModalRun;
 using namespace std::chrono_literals;
 
 tagwise_test::UrlDesktop* desktop = nullptr;
@@ -57,51 +61,6 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
         pump(10);
     }
     return true;
-}
-
-std::vector<frmAbout*> aboutWindows() {
-    std::vector<frmAbout*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* about = dynamic_cast<frmAbout*>(window)) found.push_back(about);
-    return found;
-}
-
-struct ModalRun {
-    bool shown = false;
-    bool closedItself = false;
-};
-
-// Runs `open`, which shows an About window modally and returns once it has
-// closed. Inside that modal loop, once the window is shown and active, runs
-// `script` with it; a window the script leaves open is then closed for it.
-// Never blocks: a watchdog ends the modal loop.
-ModalRun duringModal(const std::function<void()>& open, const std::function<void(frmAbout&)>& script) {
-    ModalRun run;
-    wxTimer poll, watchdog;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const auto windows = aboutWindows();
-        if (windows.size() != 1 || !windows[0]->IsShown() || !windows[0]->IsActive()) return;
-        poll.Stop();
-        frmAbout& about = *windows[0];
-        run.shown = true;
-        script(about);
-        if (about.IsModal())
-            about.EndModal(wxID_ABORT);
-        else
-            run.closedItself = true;
-    });
-    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ADD_FAILURE() << "the About window did not open, or the script did not finish, in time";
-        for (frmAbout* about : aboutWindows())
-            if (about->IsModal()) about->EndModal(wxID_ABORT);
-    });
-    poll.Start(20);
-    watchdog.StartOnce(30000);
-    open();
-    poll.Stop();
-    watchdog.Stop();
-    EXPECT_TRUE(run.shown) << "the About window was never shown and active";
-    return run;
 }
 
 // A window with a recorder in place of the desktop.

@@ -13,6 +13,7 @@
 #include "frm_main.h"
 #include "option_mark.h"
 #include "gui_support.h"
+#include "modal_driver.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
         }
     }
 
-    void open() {
+    void open(bool realAbout = false) {
         main_window::Seams seams;
         seams.applicationFolder = folder.string();
         seams.messageBox = [this](const std::string& text, int style, const std::string& title) {
@@ -49,7 +50,7 @@ protected:
             return true;
         };
         seams.endProgram = [this] { ++ends; };
-        seams.showAbout = [this] { ++abouts; };
+        if (!realAbout) seams.showAbout = [this] { ++abouts; };
         window = new frmMain(seams);
         window->WebBrowser1().onLoadFinished([this](bool ok) {
             if (ok) ++loads;
@@ -122,7 +123,9 @@ TEST_F(MainWindow, layoutIsTheFixedDesign) {
         expected.push_back({wxString::Format("optCur(%d)", k), {152, 88 + 32 * k, 16, 17}});
     }
     for (const Rect& r : expected) {
-        if (wxWindow* w = control(r.name)) EXPECT_EQ(w->GetRect(), r.rect) << r.name;
+        if (wxWindow* w = control(r.name)) {
+            EXPECT_EQ(w->GetRect(), r.rect) << r.name;
+        }
     }
 
     EXPECT_EQ(window->GetBackgroundColour(), wxColour(255, 255, 168));
@@ -245,6 +248,24 @@ TEST_F(MainWindow, aboutButtonOpensTheAboutWindow) {
     open();
     click("imgAbout");
     EXPECT_EQ(abouts, 1);
+}
+
+TEST_F(MainWindow, aboutIsModalAndOpensAgain) {
+    open(/*realAbout=*/true);
+    for (int round = 0; round < 2; ++round) {
+        const tagwise_test::ModalRun run = tagwise_test::duringModal(
+            [this] { click("imgAbout"); },  // returns when the About window has closed
+            [this](about_window::frmAbout&) {
+                for (const char* name : {"imgNext", "imgTables", "imgExit"}) click(name);
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+                settle();
+            });
+        EXPECT_TRUE(run.closedItself) << "Esc did not close the About window, round " << round;
+        EXPECT_TRUE(tagwise_test::aboutWindows().empty()) << "the closed window is still there";
+        EXPECT_EQ(window->txtCurText.text(), "01") << "the main window took a click";
+        EXPECT_EQ(ends, 0);
+        settle();
+    }
 }
 
 }  // namespace
