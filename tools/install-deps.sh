@@ -4,7 +4,8 @@
 # what is missing and stays quiet when everything is present.
 #
 #   tools/install-deps.sh          build, run and test
-#   tools/install-deps.sh --dev    also the artwork and media generators
+#   tools/install-deps.sh --dev    also the artwork and media generators, and
+#                                  surf, the browser `make bench` compares with
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -24,8 +25,12 @@ packages=(
 )
 if [[ "${1:-}" == "--dev" ]]; then
   packages+=(python3-pil fonts-dancingscript espeak-ng sox ffmpeg imagemagick
-    gstreamer1.0-tools gstreamer1.0-plugins-base-apps)
+    gstreamer1.0-tools gstreamer1.0-plugins-base-apps surf)
 fi
+
+# The page checker comes from npm: use the machine's own Node.js and npm
+# where there are, Debian's otherwise.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -42,10 +47,6 @@ if ((${#missing[@]})); then
 fi
 
 # The Nu HTML checker, pinned by tools/vnu/package-lock.json.
-if ! command -v npm >/dev/null; then
-  echo "install-deps: npm is required for the page checker" >&2
-  exit 1
-fi
 if [[ ! -f "$here/vnu/node_modules/vnu-jar/build/dist/vnu.jar" ]]; then
   echo "install-deps: installing the Nu HTML checker"
   (cd "$here/vnu" && npm ci --silent --no-audit --no-fund >/dev/null)
