@@ -127,6 +127,25 @@ constexpr const char* kMediaFromFiles = R"js((() => {
     }).observe(document, {childList: true, subtree: true, attributes: true, attributeFilter: ['src']});
 })();)js";
 
+// A live example's result is a srcdoc frame whose base is the lesson page,
+// so "#part" would load the whole lesson into the frame. Inside such frames
+// a same-document link scrolls to its target instead, as a learner expects;
+// setting location.hash would reload the frame all the same. Runs even where
+// the example's sandbox allows no scripts.
+constexpr const char* kFragmentsInExamples = R"js((() => {
+    if (location.href !== 'about:srcdoc') return;
+    document.addEventListener('click', (event) => {
+        if (event.defaultPrevented || !(event.target instanceof Element)) return;
+        const link = event.target.closest('a[href^="#"], area[href^="#"]');
+        if (!link || (link.target && link.target !== '_self')) return;
+        event.preventDefault();
+        const id = decodeURIComponent(link.getAttribute('href').slice(1));
+        const target = id && (document.getElementById(id) || document.getElementsByName(id)[0]);
+        if (target) target.scrollIntoView();
+        else if (!id || id.toLowerCase() === 'top') scrollTo(0, 0);
+    });
+})();)js";
+
 class WebKitBrowser final : public WebBrowser {
 public:
     WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
@@ -146,11 +165,13 @@ public:
             webkit_web_context_get_security_manager(m_context), scheme.c_str());
 
         m_content = webkit_user_content_manager_new();
-        WebKitUserScript* media = webkit_user_script_new(kMediaFromFiles, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
-                                                         nullptr);
-        webkit_user_content_manager_add_script(m_content, media);
-        webkit_user_script_unref(media);
+        for (const char* source : {kMediaFromFiles, kFragmentsInExamples}) {
+            WebKitUserScript* script =
+                webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+            webkit_user_content_manager_add_script(m_content, script);
+            webkit_user_script_unref(script);
+        }
         m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
                                               "user-content-manager", m_content, nullptr));
         WebKitSettings* settings = webkit_web_view_get_settings(m_view);

@@ -11,6 +11,7 @@
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/uiaction.h>
 
 #include "gui_support.h"
 #include "web_browser.h"
@@ -140,6 +141,31 @@ TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
     EXPECT_TRUE(becomes("document.querySelector('#probe-video track').track.cues.length > 0"));
     // The lesson's own media, where the page itself has them.
     EXPECT_TRUE(becomes("[...document.querySelectorAll('audio:not(#probe-audio)')].every(m => m.readyState >= 1)"));
+}
+
+TEST_F(PageInView, sameDocumentLinksStayInsideAnExample) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    eval(R"((() => {
+        window.frameLoads = 0;
+        window.frameScrolled = false;
+        addEventListener('message', (e) => { window.frameScrolled = e.data; });
+        const frame = document.createElement('iframe');
+        frame.sandbox = 'allow-scripts';
+        frame.style.cssText = 'position:fixed;left:0;top:0;width:300px;height:150px;z-index:99;border:0';
+        frame.srcdoc = '<body style="margin:0"><a href="#end" style="display:block;height:150px">go</a>' +
+            '<div style="height:2000px"></div><p id="end">end</p>' +
+            '<script>addEventListener("scroll", () => parent.postMessage(scrollY > 1000, "*"))<\/script>';
+        frame.addEventListener('load', () => { window.frameLoads += 1; });
+        document.body.append(frame);
+        return true; })())");
+    ASSERT_TRUE(becomes("window.frameLoads === 1"));
+    wxUIActionSimulator sim;
+    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(100, 60));
+    tagwise_test::settle();
+    sim.MouseClick();
+    EXPECT_TRUE(becomes("window.frameScrolled === true")) << "the link did not jump inside the example";
+    tagwise_test::settle(std::chrono::milliseconds(500));
+    EXPECT_EQ(eval("window.frameLoads"), "1") << "the example was replaced by another document";
 }
 
 }  // namespace
