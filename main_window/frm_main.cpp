@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include "app_folder.h"
 #include "art.h"
@@ -161,8 +162,9 @@ bool frmMain::messageBox(const std::string& text, int style, const std::string& 
     if (m_seams.messageBox) return m_seams.messageBox(text, style, title);
     long flags = wxOK;
     if ((style & navigation::kMessageExclamation) == navigation::kMessageExclamation) flags |= wxICON_EXCLAMATION;
-    // No owner: the main window may not have been shown yet.
-    wxMessageDialog dialog(nullptr, wxString::FromUTF8(text), wxString::FromUTF8(title), flags);
+    // No owner: the main window may not have been shown yet. The generic
+    // dialog, because GTK's own message dialog shows no icon.
+    wxGenericMessageDialog dialog(nullptr, wxString::FromUTF8(text), wxString::FromUTF8(title), flags);
     dialog.ShowModal();
     return true;
 }

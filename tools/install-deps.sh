@@ -15,9 +15,10 @@ packages=(
   build-essential cmake pkg-config python3
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
   libgtest-dev libgmock-dev
-  # run: fonts the artwork and the About window are measured with, and the
-  # GStreamer plugins WebKit plays the lesson media with
-  fonts-dejavu-core fonts-liberation
+  # run: fonts the artwork and the About window are measured with, the icon
+  # theme of the message box, and the GStreamer plugins WebKit plays the
+  # lesson media with
+  fonts-dejavu-core fonts-liberation adwaita-icon-theme
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # test
   xvfb xauth jwm xdotool x11-utils default-jre-headless
