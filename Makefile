@@ -11,6 +11,10 @@ build: deps
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
+# A .deb in build/default: sudo apt install ./build/default/tagwise_*.deb
+package: build
+	@cd build/default && cpack -G DEB
+
 run: build
 	build/default/app/tagwise
 
