@@ -2,9 +2,12 @@
 // `tagwise` on the PATH, through the launcher link. It must find its pages
 // in the folder the link leads to and show the first lesson.
 //   TAGWISE_LAUNCHER_DIR=<prefix>/bin installed_program_test
+
+// Before Xlib, whose None macro breaks it.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
