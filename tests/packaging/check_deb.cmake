@@ -33,7 +33,7 @@ foreach(needed
         # linked: a missing one means dpkg-shlibdeps did not run
         libwxgtk3.2-1 libwxbase3.2-1 libwebkit2gtk-4.0-37 libgtk-3-0 libstdc++6 libc6
         # loaded at run time
-        gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-liberation fonts-dejavu-core)
+        gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-liberation fonts-dejavu-core adwaita-icon-theme)
   if(NOT needed IN_LIST names)
     string(APPEND errors "\n  Depends lacks ${needed}")
   endif()
