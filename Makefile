@@ -26,5 +26,10 @@ test: build
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize
 
+# Start-up, section-change and memory figures against surf (README, Performance).
+bench: build
+	@tools/install-deps.sh --dev
+	@tools/bench/run.sh
+
 clean:
 	rm -rf build
