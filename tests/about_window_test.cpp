@@ -27,6 +27,7 @@
 
 #include "about_url_desktop.h"
 #include "frm_about.h"
+#include "gui_support.h"
 #include "modal_driver.h"
 #include "tagwise_settings.h"
 
@@ -46,21 +47,10 @@ const wxColour kBackground(255, 255, 192);
 // ---------------------------------------------------------------------------
 // Driving the toolkit
 
-void pump(int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(5ms);
-    } while (std::chrono::steady_clock::now() < until);
-}
+void pump(int ms) { tagwise_test::settle(std::chrono::milliseconds(ms)); }
 
 bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        pump(10);
-    }
-    return true;
+    return tagwise_test::waitFor(condition, std::chrono::milliseconds(ms));
 }
 
 // A window with a recorder in place of the desktop.
@@ -139,6 +129,16 @@ const std::vector<ExpectedLabel>& expectedLabels() {
 
 TEST(AboutLayout, windowIsBorderlessFixedSizeAndCentred) {
     duringModal(about_window::showAboutWindow, [](frmAbout& about) {
+        // The window manager may still be placing the window when it first
+        // becomes active; read its place once it has stopped moving.
+        wxPoint last = about.GetScreenPosition();
+        waitFor([&] {
+            pump(100);
+            const wxPoint now = about.GetScreenPosition();
+            const bool still = now == last && about.ClientToScreen(wxPoint(0, 0)) == now;
+            last = now;
+            return still;
+        });
         EXPECT_EQ(about.GetSize(), wxSize(385, 241));
         EXPECT_EQ(about.GetClientSize(), wxSize(385, 241));
         EXPECT_EQ(about.GetBackgroundColour(), kBackground);
