@@ -3,11 +3,8 @@
 // in the folder the link leads to and show the first lesson.
 //   TAGWISE_LAUNCHER_DIR=<prefix>/bin installed_program_test
 
-// Before Xlib, whose None macro breaks it.
-#include <gtest/gtest.h>
+#include "x11_program.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,36 +21,13 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer;
-        while (fgets(buffer.data(), buffer.size(), p)) text += buffer.data();
-        pclose(p);
-    }
-    return text;
-}
-
-struct Window {
-    unsigned long id;
-    int width;
-};
+using tagwise_test::output;
+using tagwise_test::ProgramWindow;
+using tagwise_test::waitFor;
 
 // The lesson view on the maximized window at 0,0, and the window's own colour.
 constexpr int kViewX = 168, kViewY = 80, kViewWidth = 545, kViewHeight = 449;
@@ -89,25 +63,13 @@ protected:
         const char* path = std::getenv("PATH");
         const std::string searched = launcherDir.string() + ":" + (path ? path : "/usr/bin:/bin");
         ASSERT_EQ(setenv("PATH", searched.c_str(), 1), 0);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0)) env.push_back(v);
-        }
-        env.push_back("HOME=" + home.string());
-        env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
-        env.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
-        env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
-        env.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
+        tagwise_test::Environment env(home, home / "runtime");
         char name[] = "tagwise";
         char* argv[] = {name, nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, "/");
-        const int rc = posix_spawnp(&pid, name, &actions, nullptr, argv, envp.data());
+        const int rc = posix_spawnp(&pid, name, &actions, nullptr, argv, env.envp());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(rc, 0);
     }
@@ -118,17 +80,7 @@ protected:
         return true;
     }
 
-    std::vector<Window> visibleWindows() {
-        std::vector<Window> found;
-        std::istringstream ids(
-            output("xdotool search --onlyvisible --name '^Tagwise 1\\.0$' 2>/dev/null"));
-        for (unsigned long id; ids >> id;) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(display, id, &a) && a.map_state == IsViewable)
-                found.push_back({id, a.width});
-        }
-        return found;
-    }
+    std::vector<ProgramWindow> visibleWindows() { return tagwise_test::visibleProgramWindows(display); }
 
     // Distinct colours in the lesson view: one means nothing is drawn there.
     std::set<unsigned long> viewColours() {
@@ -155,10 +107,10 @@ protected:
 
 TEST_F(InstalledProgram, startsThroughTheLauncherAndShowsTheFirstLesson) {
     start();
-    std::vector<Window> windows;
+    std::vector<ProgramWindow> windows;
     ASSERT_TRUE(waitFor([&] { return !(windows = visibleWindows()).empty(); }, 30s))
         << "no window titled Tagwise 1.0";
-    for (const Window& w : windows)
+    for (const ProgramWindow& w : windows)
         ASSERT_GE(w.width, 788) << "a message box: the installed pages were not found";
     ASSERT_TRUE(waitFor([&] { return showsLesson(); }, 30s))
         << "the lesson view stayed empty (" << viewColours().size() << " colours)";

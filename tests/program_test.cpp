@@ -1,9 +1,7 @@
 // The real program as a learner starts it: copied with its pages into a
 // folder of its own, watched and driven from outside through the X server.
-#include <gtest/gtest.h>
+#include "x11_program.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,30 +17,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using tagwise_test::output;
+using tagwise_test::ProgramWindow;
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer;
-        while (fgets(buffer.data(), buffer.size(), p)) text += buffer.data();
-        pclose(p);
-    }
-    return text;
+    return tagwise_test::waitFor(done, timeout);
 }
 
 // Each lesson page of the fixture is one flat colour, so what the view shows
@@ -50,12 +33,6 @@ std::string output(const std::string& command) {
 std::array<int, 3> pageColour(int n) { return {18 * n, 255 - 10 * n, 128}; }
 
 std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-struct Window {
-    unsigned long id;
-    int width;
-    int height;
-};
 
 class Program : public ::testing::Test {
 protected:
@@ -95,25 +72,11 @@ protected:
 
     // Starts the program with a C locale and a home folder of its own.
     void start() {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("LANG", 0) && v.rfind("LC_", 0))
-                env.push_back(v);
-        }
-        for (const char* v : {"LANG=C", "LC_ALL=C"}) env.emplace_back(v);
-        env.push_back("HOME=" + home.string());
-        env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
-        env.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
-        env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
-        env.push_back("XDG_STATE_HOME=" + (home / ".local/state").string());
-        env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
+        // A C locale: file names must not go through the locale's encoding.
+        tagwise_test::Environment env(home, runtime, {"LANG=C", "LC_ALL=C"}, {"LC_"});
         const std::string exe = (folder / "tagwise").string();
         char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, env.envp()), 0);
     }
 
     bool exited(int* status = nullptr) {
@@ -124,17 +87,7 @@ protected:
         return true;
     }
 
-    // Mapped top-level windows titled as the program.
-    std::vector<Window> visibleWindows() {
-        std::vector<Window> found;
-        std::istringstream ids(output("xdotool search --onlyvisible --name '^Tagwise 1\\.0$' 2>/dev/null"));
-        for (unsigned long id; ids >> id;) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(display, id, &a) && a.map_state == IsViewable)
-                found.push_back({id, a.width, a.height});
-        }
-        return found;
-    }
+    std::vector<ProgramWindow> visibleWindows() { return tagwise_test::visibleProgramWindows(display); }
 
     std::array<int, 3> pixel(int x, int y) {
         XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -152,9 +105,9 @@ protected:
 
     // The missing-page message: the one small window titled as the program.
     bool dismissMessage() {
-        Window box{};
+        ProgramWindow box{};
         if (!waitFor([&] {
-                for (const Window& w : visibleWindows())
+                for (const ProgramWindow& w : visibleWindows())
                     if (w.width < 788) box = w;
                 return box.id != 0;
             }))
@@ -171,7 +124,7 @@ protected:
 TEST_F(Program, startsInAFolderWithAnAwkwardNameAndExits) {
     start();
     ASSERT_TRUE(waitFor([&] { return showsSection(1); })) << "section 1 never appeared";
-    const std::vector<Window> windows = visibleWindows();
+    const std::vector<ProgramWindow> windows = visibleWindows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].width, DisplayWidth(display, 0));
     click(440 + 58, 536 + 20);  // Next
@@ -185,7 +138,7 @@ TEST_F(Program, startsInAFolderWithAnAwkwardNameAndExits) {
 TEST_F(Program, missingFirstPageShowsMessageBeforeAnyWindowThenQuits) {
     fs::remove(folder / "01.dat");
     start();
-    std::vector<Window> windows;
+    std::vector<ProgramWindow> windows;
     ASSERT_TRUE(waitFor([&] { return !(windows = visibleWindows()).empty(); }));
     std::this_thread::sleep_for(300ms);
     windows = visibleWindows();
