@@ -467,11 +467,6 @@ std::optional<ShownCursor> shownCursor() {
     return shown;
 }
 
-class TestApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -494,10 +489,5 @@ int main(int argc, char** argv) {
         if (!initializer.IsOk()) return 2;
         return RUN_ALL_TESTS();
     }
-    wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return tagwise_test::runTestsWithToolkit(argc, argv);
 }
