@@ -100,31 +100,48 @@ void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
     g_object_unref(response);
 }
 
-// Runs in every frame before the page's own scripts: any audio, video or
-// source element whose URL is in our scheme is given the file URL of the
-// same file instead, as soon as it appears or its src changes.
+// Runs in every frame before the page's own scripts: any audio, video,
+// source or track element whose URL is in our scheme is given the file URL
+// of the same file instead. One pass when the document has been parsed
+// (watching every node the parser inserts would cost more than the page),
+// then a watch for elements added or changed later.
 constexpr const char* kMediaFromFiles = R"js((() => {
     const scheme = 'tagwise:';
     const media = 'audio, video, source, track';
+    // Whether the element's URL was changed.
     function fix(element) {
         const value = element.getAttribute('src');
-        if (!value) return;
+        if (!value) return false;
         let url;
-        try { url = new URL(value, document.baseURI); } catch (e) { return; }
-        if (url.protocol !== scheme) return;
+        try { url = new URL(value, document.baseURI); } catch (e) { return false; }
+        if (url.protocol !== scheme) return false;
         element.setAttribute('src', 'file://' + url.pathname);
+        return true;
     }
-    function scan(node) {
-        if (node.nodeType !== 1) return;
-        if (node.matches(media)) fix(node);
-        node.querySelectorAll(media).forEach(fix);
-    }
-    new MutationObserver((records) => {
-        for (const record of records) {
-            if (record.type === 'attributes') scan(record.target);
-            else record.addedNodes.forEach(scan);
+    // A player whose sources changed may already have tried the old ones:
+    // it starts its choice again.
+    function fixAll(root) {
+        const players = new Set();
+        const found = root.matches && root.matches(media) ? [root] : [];
+        found.push(...root.querySelectorAll(media));
+        for (const element of found) {
+            if (!fix(element)) continue;
+            const player = element.closest('audio, video');
+            if (player && player !== element) players.add(player);
         }
-    }).observe(document, {childList: true, subtree: true, attributes: true, attributeFilter: ['src']});
+        for (const player of players) player.load();
+    }
+    function start() {
+        fixAll(document);
+        new MutationObserver((records) => {
+            for (const record of records) {
+                if (record.type === 'attributes') fixAll(record.target);
+                else record.addedNodes.forEach((node) => { if (node.nodeType === 1) fixAll(node); });
+            }
+        }).observe(document, {childList: true, subtree: true, attributes: true, attributeFilter: ['src']});
+    }
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start, {once: true});
+    else start();
 })();)js";
 
 // A live example's result is a srcdoc frame whose base is the lesson page,

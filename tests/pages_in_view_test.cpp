@@ -139,8 +139,16 @@ TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
                 " return [t.readyState, t.track.mode, t.src, document.getElementById('probe-video').currentSrc]; })()")
                .value_or("");
     EXPECT_TRUE(becomes("document.querySelector('#probe-video track').track.cues.length > 0"));
-    // The lesson's own media, where the page itself has them.
-    EXPECT_TRUE(becomes("[...document.querySelectorAll('audio:not(#probe-audio)')].every(m => m.readyState >= 1)"));
+    // The lessons' own players, written in the page with source elements,
+    // load their files (all but those told not to preload).
+    const std::string ownPlayers =
+        "[...document.querySelectorAll('audio, video')].filter(m => !m.id.startsWith('probe-') && "
+        "m.preload !== 'none')";
+    EXPECT_TRUE(becomes(ownPlayers + ".every(m => m.readyState >= 1)"));
+    ASSERT_NO_FATAL_FAILURE(open("12.dat"));
+    EXPECT_EQ(eval(ownPlayers + ".length > 0"), "true");
+    EXPECT_TRUE(becomes(ownPlayers + ".every(m => m.readyState >= 1)"))
+        << eval(ownPlayers + ".map(m => m.readyState + ' ' + m.currentSrc).join()").value_or("");
 }
 
 TEST_F(PageInView, sameDocumentLinksStayInsideAnExample) {
