@@ -129,12 +129,12 @@ std::string_view contentType(std::string_view path) {
 std::optional<ByteRange> parseRange(std::string_view header, std::uintmax_t length) {
     constexpr std::string_view kUnit = "bytes=";
     if (header.substr(0, kUnit.size()) != kUnit || length == 0) return std::nullopt;
-    const std::string_view spec = header.substr(kUnit.size());
-    if (spec.find(',') != std::string_view::npos) return std::nullopt;  // one range only
-    const std::size_t dash = spec.find('-');
+    const std::string_view byteSpec = header.substr(kUnit.size());
+    if (byteSpec.find(',') != std::string_view::npos) return std::nullopt;  // one range only
+    const std::size_t dash = byteSpec.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view a = spec.substr(0, dash);
-    const std::string_view b = spec.substr(dash + 1);
+    const std::string_view a = byteSpec.substr(0, dash);
+    const std::string_view b = byteSpec.substr(dash + 1);
 
     auto number = [](std::string_view s) -> std::optional<std::uintmax_t> {
         std::uintmax_t v = 0;
