@@ -98,7 +98,25 @@
             area.focus();
         });
 
-        render();
+        whenNearView(holder, () => {
+            if (!frame.hasAttribute("srcdoc")) render();
+        });
+    }
+
+    // Each result is a whole document for the browser to build; a long
+    // lesson opens quicker and holds less when a result is first drawn as it
+    // comes within a screen of the view. Without the observer, at once.
+    function whenNearView(target, action) {
+        if (!("IntersectionObserver" in window)) {
+            action();
+            return;
+        }
+        const observer = new IntersectionObserver((entries) => {
+            if (!entries.some((entry) => entry.isIntersecting)) return;
+            observer.disconnect();
+            action();
+        }, {rootMargin: "100% 0px"});
+        observer.observe(target);
     }
 
     function setUpQuiz(quiz) {
