@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/window.h>
 
@@ -26,15 +27,22 @@ public:
 
     virtual ~WebBrowser() = default;
 
-    // Starts loading the file at `path` and returns at once.
+    // Shows the file at `path` and returns at once: loads it, or brings
+    // back the page kept from an earlier load if the file is unchanged.
     virtual void Navigate(const std::string& path) = 0;
+
+    // Pages the program will show: loaded in the background, one at a time
+    // while nothing else loads, so that a later Navigate shows them at once.
+    // Views that cannot keep pages ready ignore it.
+    virtual void KeepReady(const std::vector<std::string>& paths) = 0;
 
     virtual wxWindow* window() = 0;
     virtual void focus() = 0;
     virtual bool hasFocus() const = 0;
 
     // What tests and the benchmark watch: the URL shown, the end of each
-    // load (true when it succeeded), script results as JSON, and uncaught
+    // load of the page shown (true when it succeeded; a page brought back
+    // reports as if loaded again), script results as JSON, and uncaught
     // script errors of the pages.
     virtual std::string url() const = 0;
     virtual void onLoadFinished(std::function<void(bool ok)> handler) = 0;

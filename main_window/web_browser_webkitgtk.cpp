@@ -2,9 +2,14 @@
 // 3.2 always uses WebKit's default context, which keeps cookies, caches and
 // salt files under the home folder; our own view gets an ephemeral context
 // instead, so a session writes nothing to disk.
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -163,14 +168,58 @@ constexpr const char* kFragmentsInExamples = R"js((() => {
     });
 })();)js";
 
+// What a page file was when its view loaded it: a page is read again when
+// its file has changed since.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return stamp;
+}
+
+// The URL without its fragment: a jump within a page leaves it the same page.
+std::string withoutFragment(const char* uri) {
+    const std::string text = uri ? uri : "";
+    return text.substr(0, text.find('#'));
+}
+
+class WebKitBrowser;
+
+// One page file in a view of its own. Views are never destroyed before the
+// browser, so a page's address is stable and serves as signal data.
+struct Page {
+    WebKitBrowser* browser = nullptr;
+    std::string path;
+    WebKitWebView* view = nullptr;
+    std::optional<FileStamp> stamp;  // of the file when its load began
+    bool loading = false;
+    bool failed = false;
+};
+
+// Laying out a lesson takes the engine most of a tenth of a second, so
+// every page the program will show is loaded once, in a view of its own,
+// one after the other while the learner reads. Navigating to a page that is
+// ready only brings its view to the front. A page comes back as it was
+// left, scrolled and edited, for as long as its file stays the same.
 class WebKitBrowser final : public WebBrowser {
+    static constexpr guint kPauseAfterShownMs = 250;
+
 public:
     WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
         m_context = webkit_web_context_new_ephemeral();
         // A memory cache for what the lessons share (stylesheet, script,
-        // pictures, media): a section change that finds them decoded is a
-        // fifth faster, the Video lesson over twice as fast. Ephemeral, so
-        // still nothing reaches the disk.
+        // pictures, media), so that each lesson loaded after the first finds
+        // them decoded. Ephemeral, so still nothing reaches the disk.
         webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         const std::string scheme(lesson_scheme::kScheme);
         webkit_web_context_register_uri_scheme(
@@ -193,40 +242,52 @@ public:
             webkit_user_content_manager_add_script(m_content, script);
             webkit_user_script_unref(script);
         }
-        m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
-                                              "user-content-manager", m_content, nullptr));
-        WebKitSettings* settings = webkit_web_view_get_settings(m_view);
-        // A lesson left behind needs no back-forward snapshot: it is loaded
-        // again when the learner comes back.
-        webkit_settings_set_enable_page_cache(settings, FALSE);
-        webkit_settings_set_enable_developer_extras(settings, FALSE);
 
-        g_signal_connect(m_view, "load-changed", G_CALLBACK(&WebKitBrowser::loadChanged), this);
-        g_signal_connect(m_view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), this);
-        g_signal_connect(m_view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), this);
-
-        m_window = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(m_view));
+        // One view at a time shows; the others wait behind it, laid out.
+        m_stack = gtk_stack_new();
+        gtk_stack_set_transition_type(GTK_STACK(m_stack), GTK_STACK_TRANSITION_TYPE_NONE);
+        m_window = new wxNativeWindow(parent, wxID_ANY, m_stack);
         m_window->SetSize(wxRect(position, size));
-        gtk_widget_show(GTK_WIDGET(m_view));
+        gtk_widget_show(m_stack);
+        m_shown = addPage("");
     }
 
     ~WebKitBrowser() override {
-        g_signal_handlers_disconnect_by_data(m_view, this);
+        if (m_report) g_source_remove(m_report);
+        if (m_pause) g_source_remove(m_pause);
+        for (const auto& page : m_pages) g_signal_handlers_disconnect_by_data(page->view, page.get());
         g_signal_handlers_disconnect_by_data(m_content, this);
         g_object_unref(m_content);
         g_object_unref(m_context);
     }
 
     void Navigate(const std::string& path) override {
-        webkit_web_view_load_uri(m_view, lesson_scheme::urlForPath(path).c_str());
+        Page* page = find(path);
+        if (!page) {
+            // The blank first view takes the first page; later ones get a view of their own.
+            page = m_shown->path.empty() ? m_shown : addPage(path);
+            page->path = path;
+        }
+        std::erase(m_waiting, path);
+        if (!isCurrent(*page)) load(*page);
+        show(*page);
+        // A page that is ready reports the end of its load as a new load would.
+        if (!page->loading && !m_report) m_report = g_idle_add(&WebKitBrowser::reportReady, this);
+    }
+
+    void KeepReady(const std::vector<std::string>& paths) override {
+        for (const std::string& path : paths)
+            if (!find(path) && std::find(m_waiting.begin(), m_waiting.end(), path) == m_waiting.end())
+                m_waiting.push_back(path);
+        loadNextWaiting();
     }
 
     wxWindow* window() override { return m_window; }
-    void focus() override { gtk_widget_grab_focus(GTK_WIDGET(m_view)); }
-    bool hasFocus() const override { return gtk_widget_has_focus(GTK_WIDGET(m_view)); }
+    void focus() override { gtk_widget_grab_focus(GTK_WIDGET(m_shown->view)); }
+    bool hasFocus() const override { return gtk_widget_has_focus(GTK_WIDGET(m_shown->view)); }
 
     std::string url() const override {
-        const char* uri = webkit_web_view_get_uri(m_view);
+        const char* uri = webkit_web_view_get_uri(m_shown->view);
         return uri ? uri : "";
     }
 
@@ -235,7 +296,7 @@ public:
     void runScript(const std::string& script, std::function<void(std::optional<std::string>)> done) override {
         auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
         webkit_web_view_evaluate_javascript(
-            m_view, script.c_str(), -1, nullptr, nullptr, nullptr,
+            m_shown->view, script.c_str(), -1, nullptr, nullptr, nullptr,
             [](GObject* view, GAsyncResult* result, gpointer data) {
                 std::unique_ptr<std::function<void(std::optional<std::string>)>> callback(
                     static_cast<std::function<void(std::optional<std::string>)>*>(data));
@@ -279,18 +340,113 @@ public:
     }
 
 private:
-    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-        auto* b = static_cast<WebKitBrowser*>(self);
-        if (event == WEBKIT_LOAD_STARTED) b->m_failed = false;
-        if (event == WEBKIT_LOAD_FINISHED && b->m_onLoad) b->m_onLoad(!b->m_failed);
+    Page* addPage(const std::string& path) {
+        auto page = std::make_unique<Page>();
+        page->browser = this;
+        page->path = path;
+        // Every view after the first shares its web process: one engine
+        // process for all lessons.
+        page->view = m_pages.empty()
+                         ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
+                                                        "user-content-manager", m_content, nullptr))
+                         : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view",
+                                                        m_pages.front()->view, "user-content-manager",
+                                                        m_content, nullptr));
+        WebKitSettings* settings = webkit_web_view_get_settings(page->view);
+        // A page left behind stays in its own view; no back-forward snapshots.
+        webkit_settings_set_enable_page_cache(settings, FALSE);
+        webkit_settings_set_enable_developer_extras(settings, FALSE);
+        g_signal_connect(page->view, "load-changed", G_CALLBACK(&WebKitBrowser::loadChanged), page.get());
+        g_signal_connect(page->view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), page.get());
+        g_signal_connect(page->view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), page.get());
+        gtk_widget_show(GTK_WIDGET(page->view));
+        gtk_container_add(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));
+        m_pages.push_back(std::move(page));
+        return m_pages.back().get();
     }
 
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) {
-        static_cast<WebKitBrowser*>(self)->m_failed = true;
+    Page* find(const std::string& path) {
+        for (const auto& page : m_pages)
+            if (!page->path.empty() && page->path == path) return page.get();
+        return nullptr;
+    }
+
+    // Whether the page's view holds its file as the file is now: loaded or
+    // loading, not failed, not moved elsewhere by a link, file unchanged.
+    bool isCurrent(const Page& page) const {
+        if (page.failed || !page.stamp || page.stamp != stampOf(page.path)) return false;
+        return withoutFragment(webkit_web_view_get_uri(page.view)) == lesson_scheme::urlForPath(page.path);
+    }
+
+    void load(Page& page) {
+        page.stamp = stampOf(page.path);
+        page.loading = true;
+        page.failed = false;
+        webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.path).c_str());
+    }
+
+    void show(Page& page) {
+        if (&page == m_shown) return;
+        const bool hadFocus = gtk_widget_has_focus(GTK_WIDGET(m_shown->view));
+        gtk_stack_set_visible_child(GTK_STACK(m_stack), GTK_WIDGET(page.view));
+        m_shown = &page;
+        if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(page.view));
+    }
+
+    // Loads the next waiting page once nothing else is loading, so that
+    // the page on screen never waits behind one the learner has not asked for.
+    void loadNextWaiting() {
+        if (m_pause) return;
+        for (const auto& page : m_pages)
+            if (page->loading) return;
+        while (!m_waiting.empty()) {
+            const std::string path = m_waiting.front();
+            m_waiting.pop_front();
+            if (find(path)) continue;
+            load(*addPage(path));
+            return;
+        }
+    }
+
+    static gboolean reportReady(gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        b->m_report = 0;
+        if (!b->m_shown->loading && b->m_onLoad) b->m_onLoad(!b->m_shown->failed);
+        return G_SOURCE_REMOVE;
+    }
+
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        auto* page = static_cast<Page*>(data);
+        WebKitBrowser* b = page->browser;
+        if (event == WEBKIT_LOAD_STARTED) {
+            page->loading = true;
+            page->failed = false;
+        }
+        if (event != WEBKIT_LOAD_FINISHED) return;
+        page->loading = false;
+        if (page != b->m_shown) {
+            b->loadNextWaiting();
+            return;
+        }
+        if (b->m_onLoad) b->m_onLoad(!page->failed);
+        // The page on screen is finished but not yet painted: give it a
+        // moment of its own before the background work goes on.
+        if (!b->m_pause) b->m_pause = g_timeout_add(kPauseAfterShownMs, &WebKitBrowser::pauseOver, b);
+    }
+
+    static gboolean pauseOver(gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        b->m_pause = 0;
+        b->loadNextWaiting();
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+        static_cast<Page*>(data)->failed = true;
         return FALSE;  // let WebKit show its error page
     }
 
-    // The one place that decides what may load inside the view: our own
+    // The one place that decides what may load inside the views: our own
     // lesson files and what pages build in memory (srcdoc frames, data: and
     // blob: URLs). Anything else would only fail offline.
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -315,14 +471,17 @@ private:
 
     WebKitWebContext* m_context = nullptr;
     WebKitUserContentManager* m_content = nullptr;
-    WebKitWebView* m_view = nullptr;
+    GtkWidget* m_stack = nullptr;
     wxNativeWindow* m_window = nullptr;
-    bool m_failed = false;
+    std::vector<std::unique_ptr<Page>> m_pages;
+    Page* m_shown = nullptr;
+    std::deque<std::string> m_waiting;
+    guint m_report = 0;
+    guint m_pause = 0;
     bool m_errorsWatched = false;
     std::function<void(bool)> m_onLoad;
     std::function<void(const std::string&)> m_onError;
 };
-
 }  // namespace
 
 void WebBrowser::prepareEngine() {

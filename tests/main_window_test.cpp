@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,29 @@ TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
     }
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(messages.empty());
+}
+
+// Every section's page is loaded in the background once the first is up, so
+// that choosing one only has to show it.
+TEST_F(MainWindow, sectionPagesAreLoadedBeforeTheyAreChosen) {
+    open();
+    settle(std::chrono::milliseconds(3000));
+    const double clicked =
+        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    for (const char* button : {"imgTables", "imgConclusion", "imgBasics"}) {
+        const int before = loads;
+        click(button);
+        ASSERT_TRUE(waitFor([&] { return loads == before + 1; })) << button;
+        bool done = false;
+        std::optional<std::string> loadedEarlier;
+        window->WebBrowser1().runScript("performance.timeOrigin < " + std::to_string(clicked),
+                                        [&](std::optional<std::string> json) {
+                                            loadedEarlier = std::move(json);
+                                            done = true;
+                                        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(loadedEarlier, "true") << button << " was loaded only when it was chosen";
+    }
 }
 
 TEST_F(MainWindow, indicatorsIgnoreClicks) {

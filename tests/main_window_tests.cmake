@@ -24,3 +24,8 @@ target_compile_definitions(pages_in_view_test PRIVATE TAGWISE_APP_DIR="${TAGWISE
 add_dependencies(pages_in_view_test tagwise_pages)
 tagwise_gui_test(pages_in_view_test)
 set_tests_properties(pages_in_view_test PROPERTIES LABELS "gui;pages")
+
+# The lesson view on its own: pages kept ready and brought back.
+add_executable(web_browser_test web_browser_test.cpp)
+target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main)
+tagwise_gui_test(web_browser_test)

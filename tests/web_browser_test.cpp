@@ -1,0 +1,169 @@
+// The lesson view keeps pages ready: pages it was told about are loaded in
+// the background, a page comes back as it was left, and a page whose file
+// changed, or whose view went elsewhere, is loaded again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include "gui_support.h"
+#include "lesson_scheme.h"
+#include "web_browser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using main_window::WebBrowser;
+using tagwise_test::waitFor;
+
+void writePage(const fs::path& file, const std::string& body) {
+    std::ofstream(file) << "<!DOCTYPE html><html><head><title>t</title></head><body>" << body
+                        << "<p id=\"end\" style=\"margin-top:2000px\">end</p></body></html>";
+}
+
+class KeptPages : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        frame = new wxFrame(nullptr, wxID_ANY, "kept pages");
+        frame->SetClientSize(700, 500);
+        frame->Show();
+    }
+    static void TearDownTestSuite() {
+        frame->Destroy();
+        tagwise_test::settle();
+    }
+
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("tagwise-kept-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* name : {"a", "b", "c"}) writePage(folder / (std::string(name) + ".dat"), name);
+        panel = new wxPanel(frame, wxID_ANY, {0, 0}, {700, 500});
+        browser = WebBrowser::create(panel, {0, 0}, {545, 449}, folder.string());
+        browser->onLoadFinished([this](bool ok) { (ok ? loaded : failed) += 1; });
+    }
+    void TearDown() override {
+        browser.reset();
+        panel->Destroy();
+        tagwise_test::settle();
+        fs::remove_all(folder);
+    }
+
+    std::string path(const char* name) const { return (folder / (std::string(name) + ".dat")).string(); }
+
+    void open(const char* name) {
+        const int before = loaded + failed;
+        browser->Navigate(path(name));
+        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << name << " never reported its load";
+        ASSERT_EQ(failed, 0) << name << " failed to load";
+    }
+
+    std::string eval(const std::string& script) {
+        std::optional<std::string> result;
+        bool done = false;
+        browser->runScript(script, [&](std::optional<std::string> json) {
+            result = std::move(json);
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; })) << script;
+        return result.value_or("(script failed)");
+    }
+
+    std::string bodyText() { return eval("document.body.firstChild.textContent"); }
+
+    // Runs `script` in the page shown, which makes the view load another.
+    void evalAndWaitForLoad(const std::string& script) {
+        const int before = loaded + failed;
+        eval(script);
+        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << script;
+    }
+
+    static inline wxFrame* frame = nullptr;
+    wxPanel* panel = nullptr;
+    fs::path folder;
+    std::unique_ptr<WebBrowser> browser;
+    int loaded = 0;
+    int failed = 0;
+};
+
+TEST_F(KeptPages, pagesToKeepReadyAreLoadedBeforeTheyAreAskedFor) {
+    browser->KeepReady({path("a"), path("b")});
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    // Long enough for a one-line page to load in the background.
+    tagwise_test::settle(std::chrono::milliseconds(2000));
+    const double asked =
+        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    EXPECT_EQ(bodyText(), "\"b\"");
+    EXPECT_EQ(eval("performance.timeOrigin < " + std::to_string(asked)), "true")
+        << "b was loaded only when it was shown";
+}
+
+TEST_F(KeptPages, focusMovesWithThePageShown) {
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    browser->focus();
+    ASSERT_TRUE(waitFor([&] { return browser->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    EXPECT_TRUE(browser->hasFocus());
+}
+
+// What happens to page a while the learner is on page b, and whether a then
+// comes back as it was left (scrolled, with its script state) or anew.
+struct Disturbance {
+    const char* name;
+    std::function<void(KeptPages&)> act;  // runs while a is shown
+    std::function<void(KeptPages&)> meanwhile;  // runs while b is shown
+    bool kept;
+    const char* text;  // a's first line afterwards
+};
+
+void PrintTo(const Disturbance& d, std::ostream* out) { *out << d.name; }
+
+class KeptPageComesBack : public KeptPages, public ::testing::WithParamInterface<Disturbance> {};
+
+TEST_P(KeptPageComesBack, asLeftOrAnew) {
+    const Disturbance& d = GetParam();
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    eval("window.mark = 42; scrollTo(0, 500); true");
+    if (d.act) {
+        ASSERT_NO_FATAL_FAILURE(d.act(*this));
+    }
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    if (d.meanwhile) d.meanwhile(*this);
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+
+    const std::string url = browser->url();
+    EXPECT_TRUE(url.substr(0, url.find('#')).ends_with("/a.dat")) << url;
+    EXPECT_EQ(bodyText(), d.text);
+    EXPECT_EQ(eval("window.mark === 42 && scrollY === 500"), d.kept ? "true" : "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptPageComesBack,
+    ::testing::Values(
+        Disturbance{"untouched", nullptr, nullptr, true, "\"a\""},
+        Disturbance{"jumpWithinThePage",
+                    [](KeptPages& t) { t.eval("location.hash = 'end'; scrollTo(0, 500); true"); }, nullptr,
+                    true, "\"a\""},
+        Disturbance{"fileRewritten", nullptr,
+                    [](KeptPages& t) { writePage(t.path("a"), "a, second edition"); }, false,
+                    "\"a, second edition\""},
+        Disturbance{"viewFollowedALink",
+                    [](KeptPages& t) {
+                        t.evalAndWaitForLoad("location.href = '" + lesson_scheme::urlForPath(t.path("c")) + "'");
+                    },
+                    nullptr, false, "\"a\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
