@@ -193,6 +193,21 @@ std::string withoutFragment(const char* uri) {
     return text.substr(0, text.find('#'));
 }
 
+// A page left for another stays loaded. The engine holds a hidden page's
+// players and starts them again when the page comes back, which would catch
+// a learner unawares: every frame pauses its players for good when its page
+// is put away, and refuses to start one while it is away.
+constexpr const char* kQuietWhenHidden = R"js((() => {
+    // Even those that look paused: the engine may be holding them already.
+    function pauseAll() {
+        document.querySelectorAll('audio, video').forEach((player) => player.pause());
+    }
+    document.addEventListener('visibilitychange', () => { if (document.hidden) pauseAll(); });
+    document.addEventListener('play', (event) => {
+        if (document.hidden && event.target.pause) event.target.pause();
+    }, true);
+})();)js";
+
 class WebKitBrowser;
 
 // One page file in a view of its own. Views are never destroyed before the
@@ -235,7 +250,7 @@ public:
             webkit_web_context_get_security_manager(m_context), scheme.c_str());
 
         m_content = webkit_user_content_manager_new();
-        for (const char* source : {kMediaFromFiles, kFragmentsInExamples}) {
+        for (const char* source : {kMediaFromFiles, kFragmentsInExamples, kQuietWhenHidden}) {
             WebKitUserScript* script =
                 webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

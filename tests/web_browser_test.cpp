@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -108,6 +109,34 @@ TEST_F(KeptPages, pagesToKeepReadyAreLoadedBeforeTheyAreAskedFor) {
     EXPECT_EQ(bodyText(), "\"b\"");
     EXPECT_EQ(eval("performance.timeOrigin < " + std::to_string(asked)), "true")
         << "b was loaded only when it was shown";
+}
+
+// Five seconds of silence as a WAV file: 8 kHz, 16-bit mono.
+void writeSilence(const fs::path& file) {
+    const std::uint32_t samples = 8000 * 5, bytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { out.put(char(v)).put(char(v >> 8)); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+    out << "data";
+    u32(bytes);
+    out << std::string(bytes, '\0');
+}
+
+TEST_F(KeptPages, playersPauseWhenTheirPageIsLeft) {
+    writeSilence(folder / "silence.wav");
+    writePage(folder / "a.dat", "a<audio src=\"silence.wav\" loop muted></audio>");
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    eval("document.querySelector('audio').play(); true");
+    ASSERT_TRUE(waitFor([&] { return eval("document.querySelector('audio').currentTime > 0.3") == "true"; }))
+        << "the player never started";
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    tagwise_test::settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(eval("document.querySelector('audio').paused"), "true") << "the player started again with page a";
 }
 
 TEST_F(KeptPages, focusMovesWithThePageShown) {
