@@ -52,7 +52,7 @@ using namespace std::chrono_literals;
 // The main window's layout in client pixels; the window is maximized at 0,0.
 constexpr int kViewX = 168, kViewY = 80, kViewWidth = 545, kViewHeight = 449;
 constexpr int kSectionCount = 14;
-constexpr int kScrollbarStrip = 16;
+constexpr int kScrollbarStrip = 20;
 int sectionButtonX() { return 32 + 117 / 2; }
 int sectionButtonY(int section) { return 80 + 32 * (section - 1) + 34 / 2; }
 
@@ -79,7 +79,8 @@ struct Frame {
 
     // Pixels of the page's content that differ. The strip along the right
     // edge is left out: scroll bars come and go there for seconds after a
-    // load, on their own timers, in both programs.
+    // load, on their own timers, in both programs, and their fading edge
+    // reaches a few pixels further in than the bar.
     std::size_t differingPixels(const Frame& other) const {
         if (other.width != width || other.height != height) return pixels.size();
         const int contentWidth = width - kScrollbarStrip;
@@ -200,6 +201,22 @@ std::optional<long> pssKib(pid_t pid) {
         rollup.ignore(1 << 16, '\n');
     }
     return std::nullopt;
+}
+
+// CPU time used so far, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    // After the name: state is field 3, utime and stime are fields 14 and 15.
+    std::istringstream rest(line.substr(close + 1));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 13; ++i) rest >> field;
+    rest >> user >> system;
+    return user + system;
 }
 
 std::string processName(pid_t pid) {
@@ -408,8 +425,29 @@ private:
         XSync(m_display, False);
     }
 
+    // Memory is read once the program has finished what it does on its own
+    // (loading in the background, say): the whole tree used less than 5% of
+    // a core over the last second, or after 30 seconds whatever it is then.
+    void waitUntilIdle() {
+        const long busy = sysconf(_SC_CLK_TCK) / 20;
+        const auto end = Clock::now() + 30s;
+        auto ticks = [&] {
+            long total = 0;
+            for (pid_t p : processTree(m_pid)) total += cpuTicks(p);
+            return total;
+        };
+        long before = ticks();
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(1s);
+            const long now = ticks();
+            if (now - before < busy) return;
+            before = now;
+        }
+    }
+
     void reportMemory(const char* suffix) {
         std::this_thread::sleep_for(std::chrono::duration<double>(m_options.settleSeconds));
+        waitUntilIdle();
         long total = 0;
         const std::vector<pid_t> tree = processTree(m_pid);
         for (pid_t p : tree) {

@@ -65,6 +65,12 @@ isolated() {
     ) 2>>"$log"
 }
 
+# A page counts as painted when all but this many pixels of the view show
+# it: the media players' controls draw their icons on their own timers, so
+# a settled Video lesson is not always the same to the pixel (a play icon
+# is about 500 pixels; two different lessons differ in tens of thousands).
+tolerance=1000
+
 run_probe() {
     if ! isolated "$@"; then
         echo "bench: the probe failed; its log:" >&2
@@ -79,8 +85,10 @@ run_probe surf --refs "$work/refs-surf" --calibrate --embed -- surf -e '{xid}' "
 
 for i in $(seq "$runs"); do
     echo "bench: run $i of $runs" >&2
-    run_probe tagwise --refs "$work/refs-tagwise" --changes "$changes" -- "$program" >"$work/tagwise-$i"
-    run_probe surf --refs "$work/refs-surf" --embed -- surf -e '{xid}' "$page_url" >"$work/surf-$i"
+    run_probe tagwise --refs "$work/refs-tagwise" --tolerance "$tolerance" --changes "$changes" -- "$program" \
+        >"$work/tagwise-$i"
+    run_probe surf --refs "$work/refs-surf" --tolerance "$tolerance" --embed -- surf -e '{xid}' "$page_url" \
+        >"$work/surf-$i"
 done
 
 webkit=$(dpkg-query -W -f='${Version}' libwebkit2gtk-4.0-37 2>/dev/null || echo unknown)
