@@ -3,7 +3,9 @@
 
 add_executable(about_links_test about_links_test.cpp)
 target_link_libraries(about_links_test PRIVATE tagwise_about_core GTest::gtest)
-gtest_discover_tests(about_links_test PROPERTIES LABELS about)
+# Cases are tables of strings: named by their index, as a printed value
+# would be a pointer, different in every build and the same for two cases.
+gtest_discover_tests(about_links_test NO_PRETTY_VALUES PROPERTIES LABELS about)
 
 # A probe copy of the settings header with values no literal survives unless
 # every byte is escaped: quotes, backslashes (one at the end), list and
