@@ -261,6 +261,8 @@ public:
         // One view at a time shows; the others wait behind it, laid out.
         m_stack = gtk_stack_new();
         gtk_stack_set_transition_type(GTK_STACK(m_stack), GTK_STACK_TRANSITION_TYPE_NONE);
+        g_signal_connect_after(m_stack, "size-allocate", G_CALLBACK(&WebKitBrowser::sizeHidden), this);
+        g_object_ref(m_stack);  // held until we have let go of its signals
         m_window = new wxNativeWindow(parent, wxID_ANY, m_stack);
         m_window->SetSize(wxRect(position, size));
         gtk_widget_show(m_stack);
@@ -272,6 +274,8 @@ public:
         if (m_pause) g_source_remove(m_pause);
         for (const auto& page : m_pages) g_signal_handlers_disconnect_by_data(page->view, page.get());
         g_signal_handlers_disconnect_by_data(m_content, this);
+        g_signal_handlers_disconnect_by_data(m_stack, this);
+        g_object_unref(m_stack);
         g_object_unref(m_content);
         g_object_unref(m_context);
     }
@@ -376,6 +380,7 @@ private:
         g_signal_connect(page->view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), page.get());
         gtk_widget_show(GTK_WIDGET(page->view));
         gtk_container_add(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));
+        sizeLikeStack(GTK_WIDGET(page->view));
         m_pages.push_back(std::move(page));
         return m_pages.back().get();
     }
@@ -398,6 +403,27 @@ private:
         page.loading = true;
         page.failed = false;
         webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.path).c_str());
+    }
+
+    // The stack sizes only the view it shows; a page laid out in a view of
+    // no size would be one word wide and many times taller, and laid out
+    // again when shown. Views waiting behind get the stack's size too.
+    void sizeLikeStack(GtkWidget* view) {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(m_stack, &allocation);
+        if (allocation.width <= 1 || allocation.height <= 1) return;
+        allocation.x = 0;  // the stack's children live in its own window
+        allocation.y = 0;
+        GtkRequisition minimum;
+        gtk_widget_get_preferred_size(view, &minimum, nullptr);
+        gtk_widget_size_allocate(view, &allocation);
+    }
+
+    static void sizeHidden(GtkWidget* stack, GdkRectangle*, gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(stack));
+        for (const auto& page : b->m_pages)
+            if (GTK_WIDGET(page->view) != shown) b->sizeLikeStack(GTK_WIDGET(page->view));
     }
 
     void show(Page& page) {

@@ -99,6 +99,7 @@ public:
 };
 
 TEST_F(KeptPages, pagesToKeepReadyAreLoadedBeforeTheyAreAskedFor) {
+    writePage(folder / "b.dat", "b<script>window.widthAtLoad = innerWidth;</script>");
     browser->KeepReady({path("a"), path("b")});
     ASSERT_NO_FATAL_FAILURE(open("a"));
     // Long enough for a one-line page to load in the background.
@@ -109,6 +110,8 @@ TEST_F(KeptPages, pagesToKeepReadyAreLoadedBeforeTheyAreAskedFor) {
     EXPECT_EQ(bodyText(), "\"b\"");
     EXPECT_EQ(eval("performance.timeOrigin < " + std::to_string(asked)), "true")
         << "b was loaded only when it was shown";
+    // Laid out for the view while it waited, not for a view of no size.
+    EXPECT_EQ(eval("window.widthAtLoad"), "545");
 }
 
 // Five seconds of silence as a WAV file: 8 kHz, 16-bit mono.
