@@ -103,6 +103,28 @@ TEST_P(PageInView, loadsWithoutScriptErrorsAndExamplesRedraw) {
 INSTANTIATE_TEST_SUITE_P(Lessons, PageInView, ::testing::Range(1, 15),
                          [](const auto& info) { return "page" + code(info.param); });
 
+// A quiz answers back: the verdict, the explanation as the lesson wrote it
+// (markup and all), and the running score.
+TEST_F(PageInView, quizAnswersWithTheExplanationAsWritten) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    const std::string question = "[...document.querySelectorAll('fieldset.question')][1]";
+    const std::string wrong = question + ".querySelector('.choice:not([data-correct]) .why code').closest('.choice')";
+    ASSERT_EQ(eval("!!" + wrong), "true") << "the question this test answers has changed";
+    eval(wrong + ".querySelector('input').click(); true");
+    EXPECT_EQ(eval(question + ".querySelector('.feedback').className"), "\"feedback is-wrong\"");
+    EXPECT_EQ(eval(question + ".querySelector('.feedback').textContent.replace(/\\s+/g, ' ')"),
+              "\"Not quite. The end tag is </p>, with a slash before the element's name.\"");
+    EXPECT_EQ(eval(question + ".querySelector('.feedback code') && " + question +
+                   ".querySelector('.feedback code').textContent"),
+              "\"</p>\"");
+    EXPECT_EQ(eval(question + ".querySelector('.choice[data-correct] input').click(); " + question +
+                   ".querySelector('.feedback').className"),
+              "\"feedback is-right\"");
+    const std::string questions = eval("document.querySelectorAll('fieldset.question').length").value_or("0");
+    EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent"),
+              "\"Answered 1 of " + questions + " questions, 1 correct.\"");
+}
+
 TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
     ASSERT_NO_FATAL_FAILURE(open("11.dat"));
     // Media elements of our own, so the check does not depend on how a

@@ -156,8 +156,9 @@
                 choice.classList.add(isRight ? "is-right" : "is-wrong");
                 const why = choice.querySelector(".why");
                 feedback.className = "feedback " + (isRight ? "is-right" : "is-wrong");
-                feedback.textContent =
-                    (isRight ? "Correct. " : "Not quite. ") + (why ? why.textContent.trim() : "");
+                // The explanation as written, code and quotations included.
+                const explanation = why ? Array.from(why.cloneNode(true).childNodes) : [];
+                feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation);
                 question.dataset.answer = isRight ? "right" : "wrong";
                 updateScore();
             });
