@@ -14,6 +14,7 @@
 #include "frm_main.h"
 #include "option_mark.h"
 #include "gui_support.h"
+#include "view_script.h"
 #include "modal_driver.h"
 
 namespace {
@@ -200,15 +201,9 @@ TEST_F(MainWindow, sectionPagesAreLoadedBeforeTheyAreChosen) {
         const int before = loads;
         click(button);
         ASSERT_TRUE(waitFor([&] { return loads == before + 1; })) << button;
-        bool done = false;
-        std::optional<std::string> loadedEarlier;
-        window->WebBrowser1().runScript("performance.timeOrigin < " + std::to_string(clicked),
-                                        [&](std::optional<std::string> json) {
-                                            loadedEarlier = std::move(json);
-                                            done = true;
-                                        });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-        EXPECT_EQ(loadedEarlier, "true") << button << " was loaded only when it was chosen";
+        EXPECT_EQ(tagwise_test::evalInView(window->WebBrowser1(), "performance.timeOrigin < " + std::to_string(clicked)),
+                  "true")
+            << button << " was loaded only when it was chosen";
     }
 }
 

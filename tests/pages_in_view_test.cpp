@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "gui_support.h"
+#include "view_script.h"
 #include "web_browser.h"
 
 namespace {
@@ -50,16 +51,7 @@ protected:
     }
 
     // The JSON value of `script`, run in the page.
-    std::optional<std::string> eval(const std::string& script) {
-        std::optional<std::string> result;
-        bool done = false;
-        browser->runScript(script, [&](std::optional<std::string> json) {
-            result = std::move(json);
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; })) << script;
-        return result;
-    }
+    std::optional<std::string> eval(const std::string& script) { return tagwise_test::evalInView(*browser, script); }
 
     // Polls `condition` (a script expression) until it is true.
     bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {

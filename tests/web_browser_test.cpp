@@ -18,6 +18,7 @@
 
 #include "gui_support.h"
 #include "lesson_scheme.h"
+#include "view_script.h"
 #include "web_browser.h"
 
 namespace {
@@ -44,12 +45,14 @@ public:
     }
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("tagwise-kept-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() /
+            ("tagwise-kept-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        for (const char* name : {"a", "b", "c"}) writePage(folder / (std::string(name) + ".dat"), name);
+        for (const char* name : {"a", "b", "c"})
+            writePage(folder / (std::string(name) + ".dat"), name);
         panel = new wxPanel(frame, wxID_ANY, {0, 0}, {700, 500});
         browser = WebBrowser::create(panel, {0, 0}, {545, 449}, folder.string());
         browser->onLoadFinished([this](bool ok) { (ok ? loaded : failed) += 1; });
@@ -61,24 +64,20 @@ public:
         fs::remove_all(folder);
     }
 
-    std::string path(const char* name) const { return (folder / (std::string(name) + ".dat")).string(); }
+    std::string path(const char* name) const {
+        return (folder / (std::string(name) + ".dat")).string();
+    }
 
     void open(const char* name) {
         const int before = loaded + failed;
         browser->Navigate(path(name));
-        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << name << " never reported its load";
+        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; }))
+            << name << " never reported its load";
         ASSERT_EQ(failed, 0) << name << " failed to load";
     }
 
     std::string eval(const std::string& script) {
-        std::optional<std::string> result;
-        bool done = false;
-        browser->runScript(script, [&](std::optional<std::string> json) {
-            result = std::move(json);
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; })) << script;
-        return result.value_or("(script failed)");
+        return tagwise_test::evalInView(*browser, script).value_or("(script failed)");
     }
 
     std::string bodyText() { return eval("document.body.firstChild.textContent"); }
@@ -104,8 +103,9 @@ TEST_F(KeptPages, pagesToKeepReadyAreLoadedBeforeTheyAreAskedFor) {
     ASSERT_NO_FATAL_FAILURE(open("a"));
     // Long enough for a one-line page to load in the background.
     tagwise_test::settle(std::chrono::milliseconds(2000));
-    const double asked =
-        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double asked = std::chrono::duration<double, std::milli>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
     ASSERT_NO_FATAL_FAILURE(open("b"));
     EXPECT_EQ(bodyText(), "\"b\"");
     EXPECT_EQ(eval("performance.timeOrigin < " + std::to_string(asked)), "true")
@@ -118,7 +118,9 @@ TEST_F(KeptPages, pagesToKeepReadyAreLoadedBeforeTheyAreAskedFor) {
 void writeSilence(const fs::path& file) {
     const std::uint32_t samples = 8000 * 5, bytes = samples * 2;
     std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i))); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i)));
+    };
     auto u16 = [&](std::uint16_t v) { out.put(char(v)).put(char(v >> 8)); };
     out << "RIFF";
     u32(36 + bytes);
@@ -134,12 +136,14 @@ TEST_F(KeptPages, playersPauseWhenTheirPageIsLeft) {
     writePage(folder / "a.dat", "a<audio src=\"silence.wav\" loop muted></audio>");
     ASSERT_NO_FATAL_FAILURE(open("a"));
     eval("document.querySelector('audio').play(); true");
-    ASSERT_TRUE(waitFor([&] { return eval("document.querySelector('audio').currentTime > 0.3") == "true"; }))
-        << "the player never started";
+    ASSERT_TRUE(waitFor([&] {
+        return eval("document.querySelector('audio').currentTime > 0.3") == "true";
+    })) << "the player never started";
     ASSERT_NO_FATAL_FAILURE(open("b"));
     ASSERT_NO_FATAL_FAILURE(open("a"));
     tagwise_test::settle(std::chrono::milliseconds(300));
-    EXPECT_EQ(eval("document.querySelector('audio').paused"), "true") << "the player started again with page a";
+    EXPECT_EQ(eval("document.querySelector('audio').paused"), "true")
+        << "the player started again with page a";
 }
 
 TEST_F(KeptPages, focusMovesWithThePageShown) {
@@ -154,13 +158,15 @@ TEST_F(KeptPages, focusMovesWithThePageShown) {
 // comes back as it was left (scrolled, with its script state) or anew.
 struct Disturbance {
     const char* name;
-    std::function<void(KeptPages&)> act;  // runs while a is shown
+    std::function<void(KeptPages&)> act;        // runs while a is shown
     std::function<void(KeptPages&)> meanwhile;  // runs while b is shown
     bool kept;
     const char* text;  // a's first line afterwards
 };
 
-void PrintTo(const Disturbance& d, std::ostream* out) { *out << d.name; }
+void PrintTo(const Disturbance& d, std::ostream* out) {
+    *out << d.name;
+}
 
 class KeptPageComesBack : public KeptPages, public ::testing::WithParamInterface<Disturbance> {};
 
@@ -183,19 +189,22 @@ TEST_P(KeptPageComesBack, asLeftOrAnew) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeptPageComesBack,
-    ::testing::Values(
-        Disturbance{"untouched", nullptr, nullptr, true, "\"a\""},
-        Disturbance{"jumpWithinThePage",
-                    [](KeptPages& t) { t.eval("location.hash = 'end'; scrollTo(0, 500); true"); }, nullptr,
-                    true, "\"a\""},
-        Disturbance{"fileRewritten", nullptr,
-                    [](KeptPages& t) { writePage(t.path("a"), "a, second edition"); }, false,
-                    "\"a, second edition\""},
-        Disturbance{"viewFollowedALink",
-                    [](KeptPages& t) {
-                        t.evalAndWaitForLoad("location.href = '" + lesson_scheme::urlForPath(t.path("c")) + "'");
-                    },
-                    nullptr, false, "\"a\""}),
+    ::testing::Values(Disturbance{"untouched", nullptr, nullptr, true, "\"a\""},
+                      Disturbance{"jumpWithinThePage",
+                                  [](KeptPages& t) {
+                                      t.eval("location.hash = 'end'; scrollTo(0, 500); true");
+                                  },
+                                  nullptr, true, "\"a\""},
+                      Disturbance{"fileRewritten", nullptr,
+                                  [](KeptPages& t) { writePage(t.path("a"), "a, second edition"); },
+                                  false, "\"a, second edition\""},
+                      Disturbance{"viewFollowedALink",
+                                  [](KeptPages& t) {
+                                      t.evalAndWaitForLoad("location.href = '" +
+                                                           lesson_scheme::urlForPath(t.path("c")) +
+                                                           "'");
+                                  },
+                                  nullptr, false, "\"a\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
