@@ -531,6 +531,10 @@ void WebBrowser::prepareEngine() {
     // would write a shader cache under the home folder.
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+    // The lessons' scripts are small and run once: interpreted, they start
+    // as fast, and the engine saves the JIT's code and bookkeeping, about
+    // 10 MiB with every lesson kept loaded.
+    setenv("JSC_useJIT", "false", 1);
 }
 
 std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& position, const wxSize& size,
