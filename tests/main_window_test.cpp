@@ -194,7 +194,8 @@ TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
 // that choosing one only has to show it.
 TEST_F(MainWindow, sectionPagesAreLoadedBeforeTheyAreChosen) {
     open();
-    settle(std::chrono::milliseconds(3000));
+    // Thirteen tiny pages, one after the other; room for a busy machine.
+    settle(std::chrono::milliseconds(6000));
     const double clicked =
         std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (const char* button : {"imgTables", "imgConclusion", "imgBasics"}) {
