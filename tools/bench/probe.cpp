@@ -168,22 +168,29 @@ private:
     XShmSegmentInfo m_shm{};
 };
 
+// The fields of /proc/<pid>/stat after the command name, from the state
+// (field 3) on. The name may hold spaces and parentheses: read after the
+// last ')'.
+std::optional<std::istringstream> statFields(const fs::path& process) {
+    std::ifstream stat(process / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    return std::istringstream(line.substr(close + 1));
+}
+
 // The process and every descendant, found through the parent ids in /proc.
 std::vector<pid_t> processTree(pid_t root) {
     std::map<pid_t, std::vector<pid_t>> children;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // The command name may hold spaces and parentheses: read after the last ')'.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
+        std::optional<std::istringstream> rest = statFields(entry.path());
+        if (!rest) continue;
         char state = 0;
         pid_t parent = 0;
-        rest >> state >> parent;
+        *rest >> state >> parent;
         if (state == 'Z') continue;
         children[parent].push_back(pid_t(std::stol(name)));
     }
@@ -205,17 +212,13 @@ std::optional<long> pssKib(pid_t pid) {
 
 // CPU time used so far, in clock ticks.
 long cpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return 0;
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) return 0;
-    // After the name: state is field 3, utime and stime are fields 14 and 15.
-    std::istringstream rest(line.substr(close + 1));
+    std::optional<std::istringstream> rest = statFields("/proc/" + std::to_string(pid));
+    if (!rest) return 0;
+    // utime and stime are fields 14 and 15.
     std::string field;
     long user = 0, system = 0;
-    for (int i = 3; i <= 13; ++i) rest >> field;
-    rest >> user >> system;
+    for (int i = 3; i <= 13; ++i) *rest >> field;
+    *rest >> user >> system;
     return user + system;
 }
 
