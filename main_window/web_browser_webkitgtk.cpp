@@ -435,18 +435,15 @@ private:
     }
 
     // Loads the next waiting page once nothing else is loading, so that
-    // the page on screen never waits behind one the learner has not asked for.
+    // the page on screen never waits behind one the learner has not asked
+    // for. A path waits only while it has no page (Navigate takes it out).
     void loadNextWaiting() {
-        if (m_pause) return;
+        if (m_pause || m_waiting.empty()) return;
         for (const auto& page : m_pages)
             if (page->loading) return;
-        while (!m_waiting.empty()) {
-            const std::string path = m_waiting.front();
-            m_waiting.pop_front();
-            if (find(path)) continue;
-            load(*addPage(path));
-            return;
-        }
+        const std::string path = m_waiting.front();
+        m_waiting.pop_front();
+        load(*addPage(path));
     }
 
     static gboolean reportReady(gpointer self) {
