@@ -1,7 +1,8 @@
 // Tagwise lesson kit: turns live examples into small editors with a result
 // frame and makes the self-check quizzes answer back. Loaded in <head>
 // without defer, so the "js" class is set before the first paint and the
-// quiz explanations never flash into view. Keeps nothing between visits.
+// quiz explanations never flash into view. Stores nothing: what the learner
+// changes lives only in the page.
 (function () {
     "use strict";
 
