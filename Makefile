@@ -1,14 +1,24 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install
-# what is missing first (tools/install-deps.sh), then configure and build.
+# what is missing first (tools/install-deps.sh, the group each one needs),
+# then configure and build.
 .PHONY: run test deps build package bench clean
 
 JOBS ?= $(shell nproc)
 
+# The generated build's own makes run under this one: no "Entering directory"
+# line for each of them.
+MAKEFLAGS += --no-print-directory
+
+# `make run` needs neither GoogleTest nor the test tools: it builds without
+# the tests, `make test` with them, in the same build folder.
+TESTS = OFF
+test: TESTS = ON
+
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(if $(filter ON,$(TESTS)),test,run)
 
 build: deps
-	@cmake --preset default >/dev/null
+	@cmake --preset default -DBUILD_TESTING=$(TESTS) >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
 # A .deb in build/default: sudo apt install ./build/default/tagwise_*.deb
@@ -28,7 +38,7 @@ test: build
 
 # Start-up, section-change and memory figures against surf (README, Performance).
 bench: build
-	@tools/install-deps.sh --dev
+	@tools/install-deps.sh dev
 	@tools/bench/run.sh
 
 clean:

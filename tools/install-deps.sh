@@ -1,40 +1,82 @@
 #!/usr/bin/env bash
-# Installs every system package that building, running and testing Tagwise
-# needs, and the page checker from npm. Safe to run again: it only installs
-# what is missing and stays quiet when everything is present.
+# Installs the system packages (and, for the tests, the page checker from npm)
+# of the groups asked for. Safe to run again: it only installs what is missing
+# and stays quiet when everything is present.
 #
-#   tools/install-deps.sh          build, run and test
-#   tools/install-deps.sh --dev    also the artwork and media generators, and
-#                                  surf, the browser `make bench` compares with
+#   tools/install-deps.sh run        build and run (`make run`)
+#   tools/install-deps.sh test       also everything `make test` runs
+#   tools/install-deps.sh dev        also the artwork and media generators and
+#                                    surf, the browser `make bench` compares with
+#   tools/install-deps.sh windows    the MinGW-w64 cross compiler and Wine
+#                                    (`make windows-check`)
+#
+# Each group includes the ones above it (`windows` stands alone); several may
+# be named at once. Without a group it installs `test`; `--dev` is `dev`.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-packages=(
-  # build
+# One list per group: add a package to the group whose command needs it.
+
+# run: the compiler and libraries, the fonts the artwork and the About window
+# are measured with, the icon theme of the message box, and the GStreamer
+# plugins WebKit plays the lesson media with
+run_packages=(
   build-essential cmake pkg-config python3
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
-  libgtest-dev libgmock-dev
-  # run: fonts the artwork and the About window are measured with, the icon
-  # theme of the message box, and the GStreamer plugins WebKit plays the
-  # lesson media with
   fonts-dejavu-core fonts-liberation adwaita-icon-theme
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  # test
+)
+
+# test: GoogleTest, the private X server and its window manager, the page
+# checker's Java runtime, and the packaging checks
+test_packages=(
+  libgtest-dev libgmock-dev
   xvfb xauth jwm xdotool x11-utils default-jre-headless
   desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
 )
-if [[ "${1:-}" == "--dev" ]]; then
-  packages+=(python3-pil fonts-dancingscript espeak-ng sox ffmpeg imagemagick
-    gstreamer1.0-tools gstreamer1.0-plugins-base-apps surf)
-fi
+
+# dev: the artwork and media generators, surf for `make bench`
+dev_packages=(
+  python3-pil fonts-dejavu-core fonts-dancingscript espeak-ng sox ffmpeg imagemagick
+  gstreamer1.0-tools gstreamer1.0-plugins-base-apps surf
+)
+
+# windows: the cross compiler, GoogleTest's source and Wine for
+# `make windows-check`
+windows_packages=(
+  cmake
+)
+
+groups=("$@")
+((${#groups[@]})) || groups=(test)
+
+packages=()
+want_checker=false
+for g in "${groups[@]}"; do
+  case "$g" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${test_packages[@]}"); want_checker=true ;;
+    dev | --dev)
+      packages+=("${run_packages[@]}" "${test_packages[@]}" "${dev_packages[@]}")
+      want_checker=true
+      ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    *)
+      echo "install-deps: unknown group '$g' (run, test, dev, windows)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 # The page checker comes from npm: use the machine's own Node.js and npm
 # where there are, Debian's otherwise.
-command -v npm >/dev/null || packages+=(npm)
+if $want_checker && ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
@@ -43,12 +85,14 @@ if ((${#missing[@]})); then
   [[ $(id -u) -eq 0 ]] || sudo=(sudo)
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Wait for another installation on the machine rather than fail.
+  apt=(apt-get -o DPkg::Lock::Timeout=300)
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The Nu HTML checker, pinned by tools/vnu/package-lock.json.
-if [[ ! -f "$here/vnu/node_modules/vnu-jar/build/dist/vnu.jar" ]]; then
+if $want_checker && [[ ! -f "$here/vnu/node_modules/vnu-jar/build/dist/vnu.jar" ]]; then
   echo "install-deps: installing the Nu HTML checker"
   (cd "$here/vnu" && npm ci --silent --no-audit --no-fund >/dev/null)
 fi
