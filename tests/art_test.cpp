@@ -6,6 +6,7 @@
 // toolkit is started and the bitmap, icon and cursor checks run instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/imagpng.h>
 #include <wx/init.h>
 #include <wx/uiaction.h>
 
@@ -362,6 +364,47 @@ TEST(ArtIcons, shapesStandWhereTheyAreDrawn) {
         if (p.colour) {
             EXPECT_EQ(pixel(image, p.x, p.y), *p.colour);
         }
+    }
+}
+
+// The icon theme's larger sizes are the 32 x 32 icon's design, not a
+// stretched copy of it and not a drawing of their own: over each icon pixel's
+// block they show its colour, or nothing where it is transparent. Diagonal
+// edges are smoothed, so a few pixels along them may differ.
+TEST(ArtIcons, themeIconsAtEverySizeFollowTheApplicationIcon) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxImage small = art::image("app_icon");
+    ASSERT_TRUE(small.IsOk());
+    for (const int size : {48, 64, 128, 256}) {
+        const std::string file = TAGWISE_ART_ICONS_DIR "/tagwise-" + std::to_string(size) + ".png";
+        SCOPED_TRACE(file);
+        wxImage big;
+        ASSERT_TRUE(big.LoadFile(file, wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(big.GetWidth(), size);
+        ASSERT_EQ(big.GetHeight(), size);
+        ASSERT_TRUE(big.HasAlpha());
+        int differing = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int sx = x * 32 / size, sy = y * 32 / size;
+                const int alpha = big.GetAlpha(x, y);
+                int difference = 0;
+                if (small.IsTransparent(sx, sy)) {
+                    difference = alpha;
+                } else {
+                    const Rgb want = pixel(small, sx, sy), got = pixel(big, x, y);
+                    difference = std::max({255 - alpha, std::abs(want.r - got.r),
+                                           std::abs(want.g - got.g), std::abs(want.b - got.b)});
+                }
+                differing += difference > 96;
+            }
+        EXPECT_LT(differing, size * size / 10);
+        // Sharp where the design is: the door's middle, the sheet, the corners.
+        const auto at = [&](int ux, int uy) { return pixel(big, ux * size / 32 + size / 64, uy * size / 32 + size / 64); };
+        EXPECT_EQ(at(22, 28), (Rgb{255, 255, 0}));
+        EXPECT_EQ(at(5, 2), (Rgb{255, 255, 255}));
+        EXPECT_EQ(big.GetAlpha(size - 1, 0), 0);
+        EXPECT_EQ(big.GetAlpha(0, size - 1), 0);
     }
 }
 

@@ -8,6 +8,8 @@ find_package(X11 REQUIRED COMPONENTS Xfixes)
 add_executable(art_test art_test.cpp)
 target_link_libraries(art_test PRIVATE tagwise_art tagwise_navigation GTest::gtest X11::X11
                       X11::Xfixes)
+target_compile_definitions(art_test PRIVATE
+                           TAGWISE_ART_ICONS_DIR="${PROJECT_SOURCE_DIR}/art/icons")
 add_test(NAME art_test COMMAND art_test)
 set_tests_properties(art_test PROPERTIES LABELS core)
 add_test(NAME art_gui_test COMMAND "${TAGWISE_WITH_DISPLAY}" "$<TARGET_FILE:art_test>" --gui)

@@ -3,8 +3,12 @@
 
 Run with Debian's python3 and python3-pil (tools/install-deps.sh --dev):
 
-    tools/art/generate.py                      # rewrite art/images/
+    tools/art/generate.py                      # rewrite art/images/ and art/icons/
     tools/art/generate.py --contact-sheet x.png  # also a x3 overview to look at
+
+art/images/ is embedded into the program; art/icons/ holds the application
+icon for the desktop's icon theme at the larger sizes and as SVG, drawn from
+the same design as the 32 x 32 icon.
 
 The output is committed; the build only embeds it. The same fonts and the
 same Pillow give the same bytes on every run: nothing here depends on time,
@@ -14,6 +18,7 @@ would add extension blocks to a GIF and writes icons as PNG or 32-bit).
 """
 
 import argparse
+import io
 import math
 import re
 import struct
@@ -24,6 +29,8 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "art" / "images"
+ICONS_OUT = ROOT / "art" / "icons"
+THEME_ICON_SIZES = (48, 64, 128, 256)
 CATALOGUE = ROOT / "navigation" / "catalogue.h"
 
 # Fonts, all from Debian packages: fonts-liberation and fonts-dancingscript.
@@ -444,6 +451,69 @@ def draw_app_icon():
     return icon
 
 
+# The application icon as shapes on the same 32 x 32 grid (a unit is one
+# pixel of the small icon, x and y its edges), for the icon theme's larger
+# sizes and its scalable SVG. Painted in order, each one over the last.
+APP_ICON_SHAPES = [
+    # the sheet: grey left and top edges, black right and bottom edges
+    (WHITE, [(0, 0), (17, 0), (24, 7), (24, 30), (0, 30)]),
+    (GREY, [(0, 0), (18, 0), (18, 1), (1, 1), (1, 30), (0, 30)]),
+    (BLACK, [(23, 7), (24, 7), (24, 30), (0, 30), (0, 29), (23, 29)]),
+    # the folded corner and its crease
+    (SILVER, [(17, 0), (24, 7), (17, 7)]),
+    (GREY, [(17, 0), (18, 1), (18, 6), (17, 6)]),
+    (BLACK, [(17, 0), (18, 0), (24, 6), (24, 7), (17, 7), (17, 6), (23, 6)]),
+] + [
+    # nine lines of text, the first one short
+    (SILVER, [(3, y), (end, y), (end, y + 1), (3, y + 1)])
+    for y, end in ((4 + 2 * n, 12 if n == 0 else 21) for n in range(9))
+] + [
+    # the house: white walls under the roof, the chimney's foot behind it
+    (WHITE, [(15, 21.5), (22.5, 14), (30, 21.5), (30, 32), (15, 32)]),
+    (BLACK, [(25, 14), (29, 14), (29, 21), (25, 17)]),
+    (MAROON, [(26, 15), (28, 15), (28, 20), (26, 18)]),
+    (BLACK, [(16, 22.5), (22.5, 16), (29, 22.5), (29, 23.5), (22.5, 17), (16, 23.5)]),
+    (YELLOW, [(13, 23.5), (22.5, 14), (32, 23.5), (32, 25.5), (22.5, 16), (13, 25.5)]),
+    (BLACK, [(15, 22), (16, 22), (16, 31), (29, 31), (29, 22), (30, 22), (30, 32), (15, 32)]),
+    # the door
+    (BLACK, [(20, 24), (25, 24), (25, 31), (20, 31)]),
+    (YELLOW, [(21, 25), (24, 25), (24, 31), (21, 31)]),
+]
+
+SUPERSAMPLE = 8
+
+
+def app_icon_png(size):
+    """The shapes at size x size: painted large, then every pixel the average
+    of the pixels it covers, so edges are smoothed by their coverage."""
+    big = size * SUPERSAMPLE
+    scale = big / 32
+    img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    for colour, points in APP_ICON_SHAPES:
+        # Pillow fills pixels whose centres lie inside the outline.
+        draw.polygon([(x * scale - 0.5, y * scale - 0.5) for x, y in points], fill=colour + (255,))
+    return img.convert("RGBa").reduce(SUPERSAMPLE).convert("RGBA")
+
+
+def app_icon_svg():
+    def number(v):
+        return f"{v:g}"
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+             '  <title>Tagwise</title>']
+    for colour, points in APP_ICON_SHAPES:
+        path = " ".join(f"{number(x)},{number(y)}" for x, y in points)
+        lines.append(f'  <polygon fill="#{colour[0]:02x}{colour[1]:02x}{colour[2]:02x}" points="{path}"/>')
+    lines.append("</svg>")
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
+def png_bytes(img):
+    out = io.BytesIO()
+    img.save(out, "PNG", optimize=True)
+    return out.getvalue()
+
 HAND = [
     # x: 0         1         2         3
     #    01234567890123456789012345678901
@@ -702,6 +772,16 @@ def build():
     return files
 
 
+def build_theme_icons():
+    """The icon theme's files: name -> (bytes, preview image)."""
+    files = {}
+    for size in THEME_ICON_SIZES:
+        img = app_icon_png(size)
+        files[f"tagwise-{size}.png"] = (png_bytes(img), img)
+    files["tagwise.svg"] = (app_icon_svg(), app_icon_png(32))
+    return files
+
+
 def contact_sheet(files, path, scale=3, width=1500):
     """Everything at x3 on one sheet, the icons over a checkerboard."""
     pad, label = 12, 16
@@ -736,15 +816,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--contact-sheet", metavar="PNG", help="also write an overview at x3")
     parser.add_argument("--out", default=str(OUT), help="folder for the images (default art/images)")
+    parser.add_argument("--icons-out", default=str(ICONS_OUT),
+                        help="folder for the icon theme's files (default art/icons)")
     args = parser.parse_args()
     files = build()
-    out = Path(args.out)
-    out.mkdir(parents=True, exist_ok=True)
-    for name, (data, _) in files.items():
-        (out / name).write_bytes(data)
+    icons = build_theme_icons()
+    for folder, contents in ((Path(args.out), files), (Path(args.icons_out), icons)):
+        folder.mkdir(parents=True, exist_ok=True)
+        for name, (data, _) in contents.items():
+            (folder / name).write_bytes(data)
+        print(f"generate.py: wrote {len(contents)} files to {folder}")
     if args.contact_sheet:
-        contact_sheet(files, args.contact_sheet)
-    print(f"generate.py: wrote {len(files)} files to {out}")
+        contact_sheet({**files, **icons}, args.contact_sheet)
 
 
 if __name__ == "__main__":
