@@ -1,6 +1,6 @@
 # Installing and packaging: the installed tree and the .deb hold the program
-# with its pages and start from there; the desktop files validate; the
-# Windows resource script compiles.
+# with its pages and start from there; the desktop files validate; lintian
+# finds nothing wrong with the package; the Windows resource script compiles.
 if(NOT TARGET tagwise OR NOT TARGET tagwise_icon)
   return()
 endif()
@@ -33,7 +33,9 @@ add_test(NAME packaging_installed_tree
 add_test(NAME packaging_desktop_file
          COMMAND desktop-file-validate "${_prefix}/share/applications/example.tagwise.Tagwise.desktop")
 add_test(NAME packaging_metainfo
-         COMMAND appstreamcli validate --no-net "${_prefix}/share/metainfo/example.tagwise.Tagwise.metainfo.xml")
+         COMMAND "${CMAKE_COMMAND}" "-DFILE=${_prefix}/share/metainfo/example.tagwise.Tagwise.metainfo.xml"
+                 "-DHOMEPAGE=${TAGWISE_WEBSITE_URL}" "-DVERSION=${PROJECT_VERSION}"
+                 "-DDATE=${TAGWISE_RELEASE_DATE}" -P "${_packaging_scripts}/check_metainfo.cmake")
 add_test(NAME packaging_installed_runs
          COMMAND "${TAGWISE_WITH_DISPLAY}" "$<TARGET_FILE:installed_program_test>")
 set_tests_properties(packaging_installed_runs PROPERTIES
@@ -53,6 +55,24 @@ set_tests_properties(packaging_deb_runs PROPERTIES
 set_tests_properties(packaging_deb_control packaging_deb_tree packaging_deb_runs
                      PROPERTIES FIXTURES_REQUIRED tagwise_deb)
 
+# A probe metainfo for another website, one with characters XML escapes: the
+# homepage follows the setting, byte for byte.
+include("${PROJECT_SOURCE_DIR}/packaging/metainfo.cmake")
+set(_probe_homepage "https://learn.example.org/tagwise/?lang=en&level=1&quote='\"'")
+tagwise_write_metainfo("${_packaging_work}/probe.metainfo.xml" "${_probe_homepage}")
+add_test(NAME packaging_metainfo_follows_website
+         COMMAND "${CMAKE_COMMAND}" "-DFILE=${_packaging_work}/probe.metainfo.xml"
+                 "-DHOMEPAGE=${_probe_homepage}" "-DVERSION=${PROJECT_VERSION}"
+                 "-DDATE=${TAGWISE_RELEASE_DATE}" -P "${_packaging_scripts}/check_metainfo.cmake")
+
+# Debian's own checks of the package, default profile: nothing to report
+# above the informational level.
+find_program(TAGWISE_LINTIAN lintian REQUIRED)
+add_test(NAME packaging_deb_lintian
+         COMMAND "${TAGWISE_LINTIAN}" --fail-on error,warning --tag-display-limit 0
+                 "${_deb_dir}/tagwise.deb")
+set_tests_properties(packaging_deb_lintian PROPERTIES FIXTURES_REQUIRED tagwise_deb TIMEOUT 180)
+
 find_program(TAGWISE_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 add_test(NAME packaging_windows_resource
          COMMAND "${CMAKE_COMMAND}" "-DWINDRES=${TAGWISE_WINDRES}"
@@ -64,6 +84,7 @@ add_test(NAME packaging_windows_resource
 set_tests_properties(packaging_install packaging_deb_build packaging_installed_tree
                      packaging_desktop_file packaging_metainfo packaging_installed_runs
                      packaging_deb_control packaging_deb_tree packaging_deb_runs
+                     packaging_metainfo_follows_website packaging_deb_lintian
                      packaging_windows_resource PROPERTIES LABELS packaging)
 set_tests_properties(packaging_installed_runs packaging_deb_runs PROPERTIES
                      LABELS "packaging;gui" TIMEOUT 120)

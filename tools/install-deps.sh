@@ -33,7 +33,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth jwm xdotool x11-utils default-jre-headless
-  desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file lintian
 )
 
 # dev: the artwork and media generators, surf for `make bench`
@@ -45,7 +45,7 @@ dev_packages=(
 # windows: the cross compiler, GoogleTest's source and Wine for
 # `make windows-check`
 windows_packages=(
-  cmake
+  cmake make g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 groups=("$@")

@@ -1,5 +1,6 @@
 # The installed tree: the program with every page and asset in one folder,
-# a relative launcher link to it, the desktop files, and nothing else.
+# a relative launcher link to it, the desktop files, icons, licence,
+# changelog and manual page, and nothing else.
 #   cmake -DROOT=<prefix> -DPAGES_DIR=<source pages> -P check_tree.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
@@ -64,7 +65,14 @@ set(expected_files
     "lib/tagwise/tagwise"
     "share/applications/example.tagwise.Tagwise.desktop"
     "share/metainfo/example.tagwise.Tagwise.metainfo.xml"
-    "share/icons/hicolor/32x32/apps/tagwise.png")
+    "share/icons/hicolor/scalable/apps/tagwise.svg"
+    "share/doc/tagwise/copyright"
+    "share/doc/tagwise/changelog.gz"
+    "share/man/man1/tagwise.1.gz")
+set(icon_sizes 32 48 64 128 256)
+foreach(size IN LISTS icon_sizes)
+  list(APPEND expected_files "share/icons/hicolor/${size}x${size}/apps/tagwise.png")
+endforeach()
 foreach(file IN LISTS sources)
   list(APPEND expected_files "lib/tagwise/${file}")
 endforeach()
@@ -80,12 +88,22 @@ foreach(file IN LISTS expected_files)
   endif()
 endforeach()
 
-# The icon theme needs a 32 x 32 PNG that keeps the icon's transparency.
-set(icon "${share}/icons/hicolor/32x32/apps/tagwise.png")
+# The icon theme needs PNGs of the size their folder names that keep the
+# icon's transparency, and an SVG in scalable/.
+foreach(size IN LISTS icon_sizes)
+  set(icon "${share}/icons/hicolor/${size}x${size}/apps/tagwise.png")
+  if(EXISTS "${icon}")
+    execute_process(COMMAND file -b "${icon}" OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT kind MATCHES "^PNG image data, ${size} x ${size}, 8-bit/color RGBA")
+      fail("the ${size} px icon is ${kind}, not a ${size} x ${size} PNG with alpha")
+    endif()
+  endif()
+endforeach()
+set(icon "${share}/icons/hicolor/scalable/apps/tagwise.svg")
 if(EXISTS "${icon}")
   execute_process(COMMAND file -b "${icon}" OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT kind MATCHES "^PNG image data, 32 x 32, 8-bit/color RGBA")
-    fail("the icon is ${kind}, not a 32 x 32 PNG with alpha")
+  if(NOT kind MATCHES "^SVG Scalable Vector Graphics image")
+    fail("the scalable icon is ${kind}")
   endif()
 endif()
 
