@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the sample sound, video, captions and poster the Sound and Video
-# lessons play, into pages/assets/media/, then checks that every file decodes
-# with the GStreamer plugins the program runs with and that every caption
-# cue lies inside its media.
+# lessons play, into pages/assets/media/, then checks that every file the
+# program plays decodes with the GStreamer plugins it runs with, that the MP4
+# meant for other browsers decodes with ffmpeg, and that every caption cue
+# lies inside its media.
 #
 #   tools/make-media.sh           make everything, then check it
 #   tools/make-media.sh --check   only check what is there
@@ -137,10 +138,16 @@ make_video() {
         -c:v libvpx-vp9 -b:v 0 -crf 36 -deadline good -cpu-used 2 -row-mt 0 -threads 1 \
         -g "$video_fps" -c:a libopus -b:a 40k -ac 1 \
         "$out/video_sample.webm"
+    # The MP4 every browser elsewhere plays: H.264 Constrained Baseline with
+    # AAC-LC, its index first so a player can start before the end arrives.
+    # x264 writes its version and settings into an SEI message; it is dropped,
+    # like the other encoders' metadata.
     ffmpeg -nostdin -loglevel error -y -f lavfi -i "$graph" -i "$work/video.wav" \
         "${bitexact[@]}" -t "$video_length" \
-        -c:v libtheora -q:v 6 -g "$video_fps" -threads 1 -c:a libvorbis -q:a 2 -ac 1 \
-        "$out/video_sample.ogv"
+        -c:v libx264 -profile:v baseline -level:v 3.0 -preset veryslow -crf 30 -threads 1 \
+        -g "$video_fps" -pix_fmt yuv420p -bsf:v filter_units=remove_types=6 \
+        -c:a aac -b:a 48k -ac 1 -movflags +faststart \
+        "$out/video_sample.mp4"
 
     # The poster shows the square half-way across, straight from the pattern
     # rather than from a decoded (lossy) frame.
@@ -221,6 +228,25 @@ check_media() {
         "$(gst_length "$file")" "${container:--}" "$decoders"
 }
 
+# The MP4 is for other browsers: the plugin sets the program runs with have no
+# H.264 or AAC decoder, so ffmpeg checks it instead. A cut-off or corrupt file
+# makes the decoder report an error.
+check_mp4() {
+    local file=$1 streams log
+    streams=$(ffprobe -v error -show_entries stream=codec_type,codec_name,profile \
+        -of csv=p=0 "$file") || die "$file: ffprobe failed"
+    [[ $streams == $'h264,Constrained Baseline,video\naac,LC,audio' ]] ||
+        die "$file: expected H.264 Constrained Baseline and AAC-LC, found: $streams"
+    log=$(ffmpeg -nostdin -v error -xerror -i "$file" -f null - 2>&1) || die "$file: decoding failed: $log"
+    [[ -z $log ]] || die "$file: $log"
+    printf '  %-26s %7s bytes  %6ss  %-5s %s\n' "$(basename "$file")" "$(stat -c %s "$file")" \
+        "$(ffmpeg_length "$file")" MP4 "h264 aac (ffmpeg; not played here)"
+}
+
+ffmpeg_length() {
+    ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" | awk '{ printf "%.3f", $1 }'
+}
+
 # A small WebVTT check: header, blank line, then cues of an optional id, a
 # timing line, and text; times ordered, each cue inside the media.
 check_vtt() {
@@ -268,23 +294,23 @@ EOF
 
 check_all() {
     for f in sound_sample.ogg sound_sample.mp3 sound_sample.vtt video_sample.webm \
-        video_sample.ogv video_sample.vtt video_sample_chapters.vtt video_sample_poster.png; do
+        video_sample.mp4 video_sample.vtt video_sample_chapters.vtt video_sample_poster.png; do
         [[ -s "$out/$f" ]] || die "missing $out/$f"
     done
     echo "make-media: decoding with $(gst-launch-1.0 --version | head -n 1)"
     check_media "$out/sound_sample.ogg" a
     check_media "$out/sound_sample.mp3" a
     check_media "$out/video_sample.webm" av
-    check_media "$out/video_sample.ogv" av
+    check_mp4 "$out/video_sample.mp4"
     check_media "$out/video_sample_poster.png" v
 
     # Both formats of one sample must be the same length, or the captions fit
     # only one of them.
-    local sound webm ogv
+    local sound webm mp4
     sound=$(gst_length "$out/sound_sample.ogg")
     webm=$(gst_length "$out/video_sample.webm")
-    ogv=$(gst_length "$out/video_sample.ogv")
-    awk -v a="$sound" -v b="$(gst_length "$out/sound_sample.mp3")" -v c="$webm" -v d="$ogv" \
+    mp4=$(ffmpeg_length "$out/video_sample.mp4")
+    awk -v a="$sound" -v b="$(gst_length "$out/sound_sample.mp3")" -v c="$webm" -v d="$mp4" \
         'BEGIN { d1 = a - b; d2 = c - d; exit !(d1 * d1 < 0.01 && d2 * d2 < 0.01) }' ||
         die "the two formats of a sample differ in length"
 
@@ -294,16 +320,16 @@ check_all() {
     check_vtt "$out/video_sample_chapters.vtt" "$webm"
 
     local total
-    total=$(du -cb "$out"/*.{ogg,mp3,webm,ogv,png,vtt} | tail -n 1 | cut -f 1)
+    total=$(du -cb "$out"/*.{ogg,mp3,webm,mp4,png,vtt} | tail -n 1 | cut -f 1)
     ((total < 2 * 1024 * 1024)) || die "media total $total bytes, over 2 MiB"
     echo "make-media: all media $total bytes"
 }
 
-for tool in gst-discoverer-1.0 gst-launch-1.0 python3; do
+for tool in gst-discoverer-1.0 gst-launch-1.0 ffprobe ffmpeg python3; do
     command -v "$tool" >/dev/null || die "$tool is missing; run tools/install-deps.sh --dev"
 done
 if [[ "${1:-}" != "--check" ]]; then
-    for tool in espeak-ng sox soxi ffmpeg; do
+    for tool in espeak-ng sox soxi; do
         command -v "$tool" >/dev/null || die "$tool is missing; run tools/install-deps.sh --dev"
     done
     [[ -f $font ]] || die "$font is missing; run tools/install-deps.sh"
