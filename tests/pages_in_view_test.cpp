@@ -3,6 +3,7 @@
 // media reach a playable state through the lesson scheme.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -115,6 +116,53 @@ TEST_F(PageInView, quizAnswersWithTheExplanationAsWritten) {
     const std::string questions = eval("document.querySelectorAll('fieldset.question').length").value_or("0");
     EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent"),
               "\"Answered 1 of " + questions + " questions, 1 correct.\"");
+}
+
+// Moving through a question's choices with the arrow keys is exploring: no
+// verdict until the learner chooses with Space, Enter or a click.
+TEST_F(PageInView, quizGradesAnExplicitChoiceNeverAnArrowKey) {
+    ASSERT_NO_FATAL_FAILURE(open("07.dat"));
+    const std::string question = "document.querySelector('fieldset.question')";
+    const std::string radios = "[..." + question + ".querySelectorAll('input[type=radio]')]";
+    const std::string feedback = question + ".querySelector('.feedback')";
+    const std::string verdict = "(" + feedback + ".textContent.split('.')[0] + ' ' + " + question +
+                                ".querySelectorAll('.choice.is-right, .choice.is-wrong').length)";
+    const auto checked = [&](int i) { return radios + "[" + std::to_string(i) + "].checked"; };
+    const auto verdictFor = [&](int i) {
+        return eval("(" + radios + "[" + std::to_string(i) + "].closest('.choice').hasAttribute('data-correct')"
+                    " ? 'Correct' : 'Not quite') + ' 1'").value_or("");
+    };
+    ASSERT_EQ(eval(radios + ".length >= 3"), "true") << "the question this test answers has changed";
+    eval(question + ".scrollIntoView({block: 'center'}); " + radios + "[0].focus(); true");
+    browser->window()->SetFocus();
+    tagwise_test::settle();
+    wxUIActionSimulator sim;
+
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(becomes(checked(1))) << "the arrow key did not reach the quiz";
+    tagwise_test::settle();
+    EXPECT_EQ(eval(verdict), "\" 0\"") << "an arrow key gave a verdict";
+    sim.Char(WXK_SPACE);
+    EXPECT_TRUE(becomes(verdict + " === " + verdictFor(1))) << eval(verdict).value_or("");
+
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(becomes(checked(2)));
+    tagwise_test::settle();
+    EXPECT_EQ(eval(verdict), "\" 0\"") << "the verdict for another choice stayed";
+    EXPECT_EQ(eval("document.querySelector('.quiz-score').hidden"), "true");
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(becomes(verdict + " === " + verdictFor(2))) << eval(verdict).value_or("");
+
+    const std::string box = eval("(() => { const r = " + radios + "[0].closest('label').getBoundingClientRect();"
+                                 " return [Math.round(r.left + 40), Math.round(r.top + r.height / 2)]; })()")
+                                .value_or("[0,0]");
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(box.c_str(), "[%d,%d]", &x, &y), 2) << box;
+    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(x, y));
+    tagwise_test::settle();
+    sim.MouseClick();
+    EXPECT_TRUE(becomes(checked(0) + " && " + verdict + " === " + verdictFor(0))) << eval(verdict).value_or("");
+    EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent.startsWith('Answered 1 of')"), "true");
 }
 
 TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {

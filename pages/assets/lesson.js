@@ -120,6 +120,8 @@
         observer.observe(target);
     }
 
+    const ARROW_KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
+
     function setUpQuiz(quiz) {
         const questions = Array.from(quiz.querySelectorAll("fieldset.question"));
         if (!questions.length) return;
@@ -145,15 +147,17 @@
             }
             feedback.setAttribute("aria-live", "polite");
 
-            question.addEventListener("change", (event) => {
-                const input = event.target;
-                if (!(input instanceof HTMLInputElement) || input.type !== "radio") return;
-                const choice = input.closest(".choice");
-                if (!choice) return;
-                const isRight = choice.hasAttribute("data-correct");
+            function clearMarks() {
                 for (const other of question.querySelectorAll(".choice")) {
                     other.classList.remove("is-right", "is-wrong");
                 }
+            }
+
+            function grade(input) {
+                const choice = input.closest(".choice");
+                if (!choice) return;
+                const isRight = choice.hasAttribute("data-correct");
+                clearMarks();
                 choice.classList.add(isRight ? "is-right" : "is-wrong");
                 const why = choice.querySelector(".why");
                 feedback.className = "feedback " + (isRight ? "is-right" : "is-wrong");
@@ -162,7 +166,44 @@
                 feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation);
                 question.dataset.answer = isRight ? "right" : "wrong";
                 updateScore();
+            }
+
+            // An arrow key moves the selection through the choices, which
+            // browsers report as a click and a change: that is exploring,
+            // not answering. The verdict waits for a click, Space or Enter.
+            let exploring = false;
+            question.addEventListener("keydown", (event) => {
+                const input = event.target;
+                if (!(input instanceof HTMLInputElement) || input.type !== "radio") return;
+                if (ARROW_KEYS.includes(event.key)) {
+                    exploring = true;
+                    // The move happens right after this event, in the same task.
+                    setTimeout(() => {
+                        exploring = false;
+                    });
+                } else if (event.key === "Enter" || event.key === " ") {
+                    // WebKit sends no click for Space on a choice already checked.
+                    event.preventDefault();
+                    input.checked = true;
+                    grade(input);
+                }
             });
+            function choiceMoved(event) {
+                const input = event.target;
+                if (!(input instanceof HTMLInputElement) || input.type !== "radio") return;
+                if (!exploring) {
+                    if (event.type === "click") grade(input);
+                    return;
+                }
+                // The verdict shown was for another choice.
+                clearMarks();
+                feedback.className = "feedback";
+                feedback.replaceChildren();
+                delete question.dataset.answer;
+                updateScore();
+            }
+            question.addEventListener("click", choiceMoved);
+            question.addEventListener("change", choiceMoved);
         }
     }
 
