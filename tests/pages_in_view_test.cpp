@@ -87,8 +87,33 @@ TEST_P(PageInView, loadsWithoutScriptErrorsAndExamplesRedraw) {
              "  area.dispatchEvent(new Event('input', {bubbles: true}));"
              "  return true; })()");
         EXPECT_TRUE(becomes("window.tagwiseProbe && " + box +
-                            ".querySelector('iframe').srcdoc === '<p>changed by the test</p>'"))
+                            ".querySelector('iframe').srcdoc.endsWith('<p>changed by the test</p>')"))
             << page << " example " << i << " did not redraw after an edit";
+    }
+    EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
+}
+
+// Every challenge of every lesson, as a tool finds them: its starter code is
+// open, its solution passes, and Reset opens it again.
+TEST_P(PageInView, challengesOpenPassWithTheirSolutionAndReopenOnReset) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    const int challenges = std::stoi(eval("document.querySelectorAll('[data-challenge]').length").value_or("0"));
+    for (int i = 0; i < challenges; ++i) {
+        const std::string where = page + " challenge " + std::to_string(i);
+        const std::string challenge = "document.querySelectorAll('[data-challenge]')[" + std::to_string(i) + "]";
+        const auto press = [&](const std::string& text) {
+            return eval("(() => { const b = [..." + challenge + ".querySelectorAll('button')]"
+                        ".find(b => b.textContent.includes('" + text + "'));"
+                        " if (!b) return false; b.click(); return true; })()");
+        };
+        EXPECT_EQ(eval(challenge + ".dataset.state"), "\"open\"") << where;
+        ASSERT_EQ(press("solution"), "true") << where << " has no button saying solution";
+        EXPECT_TRUE(becomes(challenge + ".dataset.state === 'passed'")) << where << ": the solution does not pass";
+        EXPECT_TRUE(becomes(challenge + ".querySelector('[aria-live]').textContent.startsWith('Passed')")) << where;
+        ASSERT_EQ(press("Reset"), "true") << where << " has no Reset button";
+        EXPECT_TRUE(becomes(challenge + ".dataset.state === 'open'")) << where << ": the starter code passes";
+        EXPECT_TRUE(becomes(challenge + ".querySelector('[aria-live]').textContent.startsWith('Not yet')")) << where;
     }
     EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
 }
@@ -116,6 +141,52 @@ TEST_F(PageInView, quizAnswersWithTheExplanationAsWritten) {
     const std::string questions = eval("document.querySelectorAll('fieldset.question').length").value_or("0");
     EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent"),
               "\"Answered 1 of " + questions + " questions, 1 correct.\"");
+}
+
+// A wrong answer stays open and the feedback names what is still wrong;
+// code that breaks the page's structure still gets a verdict.
+TEST_F(PageInView, challengeFeedbackNamesWhatIsStillWrong) {
+    struct Case {
+        const char* page;
+        const char* code;
+        const char* state;
+        const char* feedback;
+    };
+    const Case cases[] = {
+        {"05.dat", "<h3><img src=\"assets/images/s05/sun-icon.svg\" alt=\"\"> Our walk</h3>\n"
+                   "<p><img src=\"assets/images/s05/hills-240.png\" alt=\"\"></p>",
+         "open", "The picture of the hills carries information"},
+        {"05.dat", "<h3><img src=\"assets/images/s05/sun-icon.svg\" alt=\"\"> Our walk</h3>\n"
+                   "<p><img src=\"assets/images/s05/hills-240.png\" alt=\"Picture of hills\"></p>",
+         "open", "Leave out"},
+        {"05.dat", "<h3><img src=\"assets/images/s05/sun-icon.svg\" alt=\"\"> Our walk</h3>", "open",
+         "Keep both pictures"},
+        // An unclosed comment hides the pictures; the checks still answer.
+        {"05.dat", "<!-- <h3><img src=\"assets/images/s05/sun-icon.svg\" alt=\"\"></h3>", "open",
+         "Keep both pictures"},
+        // A whole document with a doctype passes as well as a fragment.
+        {"05.dat", "<!DOCTYPE html>\n<html lang=\"en\"><head><title>Walk</title></head><body>"
+                   "<h3><img src=\"assets/images/s05/sun-icon.svg\" alt=\"\"> Our walk</h3>"
+                   "<p><img src=\"assets/images/s05/hills-240.png\" alt=\"Hills\"></p></body></html>",
+         "passed", "Passed"},
+        {"07.dat", "<ul>\n  <li>Fruit</li>\n  <li><ul><li>Apples</li><li>Pears</li></ul></li>\n"
+                   "  <li>Vegetables</li>\n</ul>",
+         "open", "The outer list should keep exactly two items"},
+        {"07.dat", "<ul>\n  <li><ul><li>Apples</li><li>Pears</li></ul>Fruit</li>\n  <li>Vegetables</li>\n</ul>",
+         "open", "The first item should still start with its own text"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(open(c.page));
+        const std::string challenge = "document.querySelector('[data-challenge]')";
+        eval("(() => { const area = " + challenge + ".querySelector('textarea');"
+             " area.value = " + tagwise_test::jsString(c.code) + ";"
+             " area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()");
+        const std::string feedback = challenge + ".querySelector('[aria-live]').textContent.replace(/\\s+/g, ' ')";
+        EXPECT_TRUE(becomes(feedback + ".includes(" + tagwise_test::jsString(c.feedback) + ")"))
+            << c.page << " " << c.code << ": "
+            << eval(feedback).value_or("");
+        EXPECT_EQ(eval(challenge + ".dataset.state"), std::string("\"") + c.state + "\"") << c.code;
+    }
 }
 
 // Moving through a question's choices with the arrow keys is exploring: no

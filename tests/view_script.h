@@ -2,6 +2,7 @@
 // its answer.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,24 @@ inline std::optional<std::string> evalInView(main_window::WebBrowser& view,
     });
     EXPECT_TRUE(waitFor([&] { return done; })) << script;
     return result;
+}
+
+// `text` as a script's string literal.
+inline std::string jsString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20 || c == '<') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            quoted += escaped;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "\"";
 }
 
 }  // namespace tagwise_test

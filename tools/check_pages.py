@@ -118,7 +118,7 @@ class PageParser(HTMLParser):
 
         classes = values.get("class", "").split()
         if tag not in _VOID_ELEMENTS:
-            self._elements.append((tag, "tryit" in classes))
+            self._elements.append((tag, "tryit" in classes or "challenge" in classes))
             if tag == "fieldset" and "question" in classes:
                 self._question.append([line, 0, 0])
                 self._elements[-1] = (tag, False, "question")

@@ -1,8 +1,8 @@
 // Tagwise lesson kit: turns live examples into small editors with a result
-// frame and makes the self-check quizzes answer back. Loaded in <head>
-// without defer, so the "js" class is set before the first paint and the
-// quiz explanations never flash into view. Stores nothing: what the learner
-// changes lives only in the page.
+// frame, checks the challenges' code and makes the self-check quizzes answer
+// back. Loaded in <head> without defer, so the "js" class is set before the
+// first paint and the quiz explanations never flash into view. Stores
+// nothing: what the learner changes lives only in the page.
 (function () {
     "use strict";
 
@@ -13,7 +13,9 @@
     // What an example may ask for with data-sandbox. Never allow-same-origin:
     // learner code must not reach the lesson page.
     const SANDBOX_TOKENS = ["allow-scripts", "allow-forms"];
-    const MAX_ROWS = 16;
+    // While the learner types, this much of the result stays in view under
+    // the code.
+    const RESULT_IN_VIEW_PX = 120;
 
     let exampleCount = 0;
 
@@ -24,17 +26,34 @@
         return node;
     }
 
-    function sandboxFor(box) {
+    function button(className, text, title) {
+        const node = element("button", className, text);
+        node.type = "button";
+        node.setAttribute("aria-label", text + ": " + title);
+        return node;
+    }
+
+    function sandboxFor(box, challenge) {
         const asked = (box.getAttribute("data-sandbox") || "").split(/\s+/);
-        return asked.filter((token) => SANDBOX_TOKENS.includes(token)).join(" ");
+        // A challenge's checks run inside its result, as a script.
+        if (challenge) asked.push("allow-scripts");
+        return SANDBOX_TOKENS.filter((token) => asked.includes(token)).join(" ");
     }
 
-    function fitRows(area) {
-        const lines = area.value.split("\n").length;
-        area.rows = Math.min(Math.max(lines + 1, 3), MAX_ROWS);
+    // The code of an example as the learner edits it. Until an editor takes
+    // over, the page's own textarea.
+    function textareaCode(area) {
+        return {
+            text: () => area.value,
+            setText(text) {
+                area.value = text;
+            },
+            focus: () => area.focus(),
+            element: area,
+        };
     }
 
-    function setUpExample(box) {
+    function setUpExample(box, challenge) {
         const area = box.querySelector("textarea");
         if (!area || box.querySelector(".tryit-result")) return;
         exampleCount += 1;
@@ -48,19 +67,16 @@
         area.spellcheck = false;
         area.setAttribute("autocomplete", "off");
         area.setAttribute("autocapitalize", "off");
-        fitRows(area);
+        const code = textareaCode(area);
+        const original = area.defaultValue;
 
         const bar = element("div", "tryit-bar");
-        const run = element("button", "tryit-run", "Run");
-        run.type = "button";
-        const reset = element("button", "tryit-reset", "Reset");
-        reset.type = "button";
-        reset.setAttribute("aria-label", "Reset: " + title);
-        run.setAttribute("aria-label", "Run: " + title);
+        const run = button("tryit-run", "Run", title);
+        const reset = button("tryit-reset", "Reset", title);
+        bar.append(run, reset);
         const hint = element("span", "tryit-hint", "Edit the code; the result follows. Ctrl+Enter runs it.");
         hint.id = "tryit-hint-" + number;
         area.setAttribute("aria-describedby", hint.id);
-        bar.append(run, reset, hint);
 
         const resultLabel = element("p", "tryit-result-label", "Result");
         resultLabel.setAttribute("aria-hidden", "true");
@@ -69,39 +85,67 @@
         if (height > 0) holder.style.height = height + "px";
         const frame = element("iframe");
         frame.title = "Result: " + title;
-        frame.setAttribute("sandbox", sandboxFor(box));
+        frame.setAttribute("sandbox", sandboxFor(box, challenge));
         holder.append(frame);
-
-        area.after(bar, resultLabel, holder);
 
         let timer = 0;
         function render() {
             clearTimeout(timer);
             timer = 0;
-            frame.srcdoc = area.value;
+            frame.srcdoc = challenge ? challenge.document(code.text()) : code.text();
+            if (box.contains(document.activeElement)) keepInView(box, holder);
         }
-
-        area.addEventListener("input", () => {
+        function edited() {
             clearTimeout(timer);
             timer = setTimeout(render, TYPING_PAUSE_MS);
-        });
+            if (challenge) challenge.edited();
+        }
+        function replace(text) {
+            code.setText(text);
+            render();
+            if (challenge) challenge.edited();
+            code.focus();
+        }
+
+        if (challenge) {
+            const solution = button("tryit-solution", "Show a solution", title);
+            solution.addEventListener("click", () => replace(challenge.solution));
+            bar.append(solution);
+        }
+        bar.append(hint);
+        area.after(bar, ...(challenge ? [challenge.feedback] : []), resultLabel, holder);
+
+        area.addEventListener("input", edited);
         area.addEventListener("keydown", (event) => {
             if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
                 event.preventDefault();
                 render();
+                if (challenge) challenge.edited();
             }
         });
-        run.addEventListener("click", render);
-        reset.addEventListener("click", () => {
-            area.value = area.defaultValue;
-            fitRows(area);
+        area.addEventListener("focus", () => keepInView(box, holder));
+        run.addEventListener("click", () => {
             render();
-            area.focus();
+            if (challenge) challenge.edited();
         });
+        reset.addEventListener("click", () => replace(original));
+        if (challenge) challenge.watch(frame);
 
         whenNearView(holder, () => {
             if (!frame.hasAttribute("srcdoc")) render();
         });
+    }
+
+    // Scrolls the page as little as it takes to show the code and the top of
+    // its result together, when the view is tall enough for both.
+    function keepInView(box, holder) {
+        const code = box.querySelector(".tryit-code, textarea");
+        const top = code.getBoundingClientRect().top;
+        const bottom = holder.getBoundingClientRect().top + Math.min(RESULT_IN_VIEW_PX, holder.offsetHeight);
+        const view = document.documentElement.clientHeight;
+        if (bottom - top > view) return;
+        if (top < 0) window.scrollBy(0, top);
+        else if (bottom > view) window.scrollBy(0, bottom - view);
     }
 
     // Each result is a whole document for the browser to build; a long
@@ -119,6 +163,119 @@
         }, {rootMargin: "100% 0px"});
         observer.observe(target);
     }
+
+    // --- Challenges ---------------------------------------------------------
+
+    // One check of a challenge, from an item of its list of checks; the
+    // item's content is what the learner reads while the check fails.
+    function checkOf(item) {
+        const none = item.hasAttribute("data-none");
+        const count = item.getAttribute("data-count");
+        const number = (name, fallback) => {
+            const value = item.getAttribute(name);
+            return value === null ? fallback : parseInt(value, 10);
+        };
+        return {
+            selector: item.getAttribute(none ? "data-none" : "data-has") || "",
+            none,
+            min: count !== null ? parseInt(count, 10) : number("data-min", 1),
+            max: count !== null ? parseInt(count, 10) : number("data-max", null),
+            matches: item.getAttribute("data-matches"),
+            attr: item.getAttribute("data-attr"),
+        };
+    }
+
+    // Runs inside a challenge's result frame, an opaque origin the lesson
+    // page cannot read: once the document has loaded, it tells the page which
+    // checks hold. Sent into the frame as source text, so it may use nothing
+    // from the kit.
+    function checkResult(token, checks) {
+        document.currentScript.remove();
+        function holds(check) {
+            let found;
+            try {
+                found = Array.from(document.querySelectorAll(check.selector));
+                if (check.matches !== null) {
+                    const pattern = new RegExp(check.matches, "iu");
+                    found = found.filter((node) => {
+                        const value = check.attr !== null ? node.getAttribute(check.attr) || ""
+                            : node.textContent.replace(/\s+/g, " ").trim();
+                        return pattern.test(value);
+                    });
+                }
+            } catch (error) {
+                return false;
+            }
+            if (check.none) return found.length === 0;
+            return found.length >= check.min && (check.max === null || found.length <= check.max);
+        }
+        addEventListener("load", () => {
+            parent.postMessage({tagwiseChecks: token, held: checks.map(holds)}, "*");
+        });
+    }
+
+    // The checker goes first, before the learner's code can leave a comment
+    // or an element such as <title> open; after a doctype, so the document
+    // keeps its mode.
+    const LEADING_DOCTYPE = /^(\s*(?:<!--[\s\S]*?-->\s*)*<!doctype[^>]*>)?/i;
+
+    function setUpChallenge(container) {
+        const box = container.querySelector(".tryit");
+        const solutionArea = container.querySelector(".solution textarea");
+        const items = Array.from(container.querySelectorAll(".checks > li"));
+        if (!box || !solutionArea || !items.length) return;
+        const checks = items.map(checkOf);
+        const feedback = element("p", "challenge-feedback");
+        feedback.setAttribute("aria-live", "polite");
+        container.dataset.state = "open";
+
+        let token = 0;
+        // Feedback is given once the learner has done something, not while
+        // the page is read, and only when it changes.
+        let speak = false;
+        let frame = null;
+
+        function show(held) {
+            const failed = held.indexOf(false);
+            container.dataset.state = failed < 0 ? "passed" : "open";
+            if (!speak) return;
+            const said = failed < 0 ? "Passed: every check holds. Well done!" : null;
+            const next = said || "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
+            if (feedback.dataset.said === next) return;
+            feedback.dataset.said = next;
+            feedback.className = "challenge-feedback " + (failed < 0 ? "is-right" : "is-wrong");
+            if (said) feedback.replaceChildren(said);
+            else feedback.replaceChildren("Not yet: ", ...Array.from(items[failed].cloneNode(true).childNodes));
+        }
+
+        addEventListener("message", (event) => {
+            if (!frame || event.source !== frame.contentWindow) return;
+            const data = event.data;
+            if (!data || data.tagwiseChecks !== token || !Array.isArray(data.held)) return;
+            show(checks.map((check, i) => data.held[i] === true));
+        });
+
+        setUpExample(box, {
+            feedback,
+            solution: solutionArea.defaultValue,
+            document(code) {
+                token += 1;
+                // No "</script>" in a selector or pattern may end the checker early.
+                const rules = JSON.stringify(checks).replace(/</g, "\\u003c");
+                const script = "<script>(" + checkResult + ")(" + token + ", " + rules + ");</script>";
+                const head = code.match(LEADING_DOCTYPE)[0];
+                return head + script + code.slice(head.length);
+            },
+            edited() {
+                speak = true;
+            },
+            watch(resultFrame) {
+                frame = resultFrame;
+            },
+        });
+    }
+
+    // --- Quizzes ------------------------------------------------------------
 
     const ARROW_KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
 
@@ -208,7 +365,8 @@
     }
 
     function setUp() {
-        document.querySelectorAll(".tryit").forEach(setUpExample);
+        document.querySelectorAll("[data-challenge]").forEach(setUpChallenge);
+        document.querySelectorAll(".tryit").forEach((box) => setUpExample(box, null));
         document.querySelectorAll(".quiz").forEach(setUpQuiz);
     }
 
