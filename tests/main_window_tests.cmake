@@ -29,3 +29,16 @@ set_tests_properties(pages_in_view_test PROPERTIES LABELS "gui;pages")
 add_executable(web_browser_test web_browser_test.cpp)
 target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main)
 tagwise_gui_test(web_browser_test)
+
+# The program as a screen reader finds it: read and driven over AT-SPI, on an
+# accessibility bus of the test's own.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2)
+add_executable(accessibility_test accessibility_test.cpp)
+target_link_libraries(accessibility_test PRIVATE GTest::gtest_main PkgConfig::ATSPI X11::X11 tagwise_about_core)
+target_compile_definitions(accessibility_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
+add_dependencies(accessibility_test tagwise)
+add_test(NAME accessibility_test
+         COMMAND "${TAGWISE_WITH_DISPLAY}" "${CMAKE_CURRENT_SOURCE_DIR}/with-accessibility-bus.sh"
+                 "$<TARGET_FILE:accessibility_test>")
+set_tests_properties(accessibility_test PROPERTIES LABELS gui TIMEOUT 300)

@@ -2,9 +2,7 @@
 // folder of its own, watched and driven from outside through the X server.
 #include "x11_program.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,64 +27,33 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     return tagwise_test::waitFor(done, timeout);
 }
 
-// Each lesson page of the fixture is one flat colour, so what the view shows
-// can be read off the screen.
-std::array<int, 3> pageColour(int n) { return {18 * n, 255 - 10 * n, 128}; }
-
-std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using tagwise_test::pageColour;
 
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "needs a display";
-        root = fs::temp_directory_path() /
-               ("tagwise-program-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        folder = root / "My Lessons #1 100% \xC3\xBC";
-        fs::create_directories(folder);
-        fs::copy_file(TAGWISE_EXE, folder / "tagwise");
-        for (int n = 1; n <= 14; ++n) {
-            const auto [r, g, b] = pageColour(n);
-            std::ofstream(folder / (code(n) + ".dat"))
-                << "<!doctype html><html lang=en><meta charset=utf-8><title>" << code(n)
-                << "</title><style>html{background:rgb(" << r << ',' << g << ',' << b
-                << ")}</style><p>Section " << n;
-        }
-        // A session's runtime folder exists before any program starts; GLib
-        // would fall back to creating ~/.cache without one.
-        home = root / "home";
-        runtime = home / "runtime";
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all);
+        copy = std::make_unique<tagwise_test::ProgramCopy>(
+            TAGWISE_EXE, std::string("program-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = copy->folder;
+        home = copy->home;
+        runtime = copy->runtime;
     }
 
     void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        copy.reset();
         if (display) XCloseDisplay(display);
-        fs::remove_all(root);
     }
 
     // Starts the program with a C locale and a home folder of its own.
     void start() {
         // A C locale: file names must not go through the locale's encoding.
         tagwise_test::Environment env(home, runtime, {"LANG=C", "LC_ALL=C"}, {"LC_"});
-        const std::string exe = (folder / "tagwise").string();
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, env.envp()), 0);
+        ASSERT_TRUE(copy->start(env));
     }
 
-    bool exited(int* status = nullptr) {
-        int s = 0;
-        if (waitpid(pid, &s, WNOHANG) != pid) return false;
-        pid = -1;
-        if (status) *status = s;
-        return true;
-    }
+    bool exited(int* status = nullptr) { return copy->exited(status); }
 
     std::vector<ProgramWindow> visibleWindows() { return tagwise_test::visibleProgramWindows(display); }
 
@@ -117,8 +85,8 @@ protected:
     }
 
     Display* display = nullptr;
-    fs::path root, folder, home, runtime;
-    pid_t pid = -1;
+    std::unique_ptr<tagwise_test::ProgramCopy> copy;
+    fs::path folder, home, runtime;
 };
 
 TEST_F(Program, startsInAFolderWithAnAwkwardNameAndExits) {

@@ -8,11 +8,16 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -81,12 +86,19 @@ public:
             for (const std::string& prefix : drop) keep = keep && v.rfind(prefix, 0) != 0;
             if (keep) m_vars.push_back(v);
         }
-        m_vars.push_back("HOME=" + home.string());
-        m_vars.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
-        m_vars.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
-        m_vars.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
-        m_vars.push_back("XDG_STATE_HOME=" + (home / ".local/state").string());
-        m_vars.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        const std::vector<std::string> defaults = {
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / ".config").string(),
+            "XDG_CACHE_HOME=" + (home / ".cache").string(),
+            "XDG_DATA_HOME=" + (home / ".local/share").string(),
+            "XDG_STATE_HOME=" + (home / ".local/state").string(),
+            "XDG_RUNTIME_DIR=" + runtime.string(),
+        };
+        for (const std::string& d : defaults) {
+            bool overridden = false;
+            for (const std::string& o : overrides) overridden = overridden || o.rfind(d.substr(0, d.find('=') + 1), 0) == 0;
+            if (!overridden) m_vars.push_back(d);
+        }
         for (const std::string& o : overrides) m_vars.push_back(o);
         for (std::string& v : m_vars) m_pointers.push_back(v.data());
         m_pointers.push_back(nullptr);
@@ -96,6 +108,68 @@ public:
 private:
     std::vector<std::string> m_vars;
     std::vector<char*> m_pointers;
+};
+
+// Each lesson page of a program copy is one flat colour, so what the view
+// shows can be read off the screen.
+inline std::array<int, 3> pageColour(int n) { return {18 * n, 255 - 10 * n, 128}; }
+
+inline std::string sectionCode(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The program copied, with fourteen pages of its own, into a fresh folder
+// with an awkward name, and a home beside it, as a learner installs it. The
+// folder goes at the end, and the program with it if it still runs.
+class ProgramCopy {
+public:
+    ProgramCopy(const std::filesystem::path& exe, const std::string& testName) {
+        namespace fs = std::filesystem;
+        root = fs::temp_directory_path() / ("tagwise-" + testName + "-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        folder = root / "My Lessons #1 100% \xC3\xBC";
+        fs::create_directories(folder);
+        fs::copy_file(exe, folder / "tagwise");
+        for (int n = 1; n <= 14; ++n) {
+            const auto [r, g, b] = pageColour(n);
+            std::ofstream(folder / (sectionCode(n) + ".dat"))
+                << "<!doctype html><html lang=en><meta charset=utf-8><title>" << sectionCode(n)
+                << "</title><style>html{background:rgb(" << r << ',' << g << ',' << b
+                << ")}</style><p>Section " << n;
+        }
+        // A session's runtime folder exists before any program starts; GLib
+        // would fall back to creating ~/.cache without one.
+        home = root / "home";
+        runtime = home / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+    }
+    ~ProgramCopy() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    bool start(Environment& env) {
+        const std::string exe = (folder / "tagwise").string();
+        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+        return posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, env.envp()) == 0;
+    }
+
+    // Whether the program has ended; its wait status in `status`.
+    bool exited(int* status = nullptr) {
+        int s = 0;
+        if (pid <= 0 || waitpid(pid, &s, WNOHANG) != pid) return pid <= 0;
+        pid = -1;
+        if (status) *status = s;
+        return true;
+    }
+
+    std::filesystem::path root, folder, home, runtime;
+    pid_t pid = -1;
 };
 
 }  // namespace tagwise_test
