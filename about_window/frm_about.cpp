@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include "accessible.h"
 #include "art.h"
 #include "layout.h"
 #include "links.h"
@@ -84,6 +85,7 @@ frmAbout::frmAbout(ShellOpener open)
         m_controls.push_back(std::move(c));
     }
 
+    describeControls();
     CentreOnScreen();
 
     Bind(wxEVT_PAINT, &frmAbout::onPaint, this);
@@ -140,6 +142,35 @@ void frmAbout::closeWindow() {
         EndModal(wxID_CANCEL);
     else
         Close(true);
+}
+
+// The controls are painted, not windows of their own: assistive technology
+// gets them as the window's items, the labels in their rows, then the close
+// picture as the button its tooltip names. The logo is decoration.
+void frmAbout::describeControls() {
+    using accessibility::Role;
+    std::vector<accessibility::Item> items;
+    auto add = [&](const Control& c, Role role, const wxString& name, std::string address) {
+        accessibility::Press press;
+        if (c.hand)
+            press = [this, name = c.name] {
+                if (const Control* clicked = control(name)) click(*clicked);
+            };
+        items.push_back({role, name, c.rect, std::move(address), std::move(press)});
+    };
+    for (const Control& c : m_controls) {
+        if (c.picture.IsOk()) continue;
+        if (!c.hand) {
+            add(c, Role::Label, c.text, {});
+        } else {
+            const std::string url = c.name == "lblEmail" ? mailUrl(settings::kContactAddress)
+                                                         : std::string(settings::kWebsiteUrl);
+            add(c, Role::Link, c.text, toUri(url));
+        }
+    }
+    for (const Control& c : m_controls)
+        if (c.picture.IsOk() && c.hand) add(c, Role::PushButton, c.toolTip, {});
+    accessibility::describeItems(*this, std::move(items));
 }
 
 const frmAbout::Control* frmAbout::controlAt(const wxPoint& point) const {

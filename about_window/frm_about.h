@@ -48,6 +48,7 @@ public:
 
 private:
     void closeWindow();
+    void describeControls();
     const Control* controlAt(const wxPoint& point) const;
     void click(const Control& control);
 

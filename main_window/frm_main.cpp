@@ -71,10 +71,11 @@ void frmMain::createControls() {
         const int k = row.indicator;
         auto* button = new PictureBox(this, wxString(row.button.data(), row.button.size()),
                                       art::bitmap("section" + std::string(row.code)), at(480, 1200 + 480 * k));
-        button->onClick([this, k] { (this->*kSectionHandlers[k])(); });
+        const wxString caption = wxString::FromUTF8(row.caption.data(), row.caption.size());
+        button->onClick(caption, [this, k] { (this->*kSectionHandlers[k])(); });
 
-        optCur[k] = new OptionMark(this, wxString::Format("optCur(%d)", k), at(2280, 1320 + 480 * k),
-                                   wxSize(px(240), px(255)));
+        optCur[k] = new OptionMark(this, wxString::Format("optCur(%d)", k), caption,
+                                   at(2280, 1320 + 480 * k), wxSize(px(240), px(255)));
         optCur[k]->Disable();
     }
 
@@ -85,14 +86,14 @@ void frmMain::createControls() {
     Image1 = new PictureBox(this, "Image1", art::bitmap("logo_mark"), at(6000, 240));
 
     auto* imgAbout = new PictureBox(this, "imgAbout", art::bitmap("about"), at(9570, 600));
-    imgAbout->onClick([this] { imgAbout_Click(); });
+    imgAbout->onClick("About", [this] { imgAbout_Click(); });
     auto* imgExit = new PictureBox(this, "imgExit", art::bitmap("exit"), at(11160, 360));
-    imgExit->onClick([this] { imgExit_Click(); });
+    imgExit->onClick("Exit", [this] { imgExit_Click(); });
     imgExit->SetToolTip("Exit");
     auto* imgPrevious = new PictureBox(this, "imgPrevious", art::bitmap("previous"), at(4560, 8040));
-    imgPrevious->onClick([this] { imgPrevious_Click(); });
+    imgPrevious->onClick("Previous", [this] { imgPrevious_Click(); });
     auto* imgNext = new PictureBox(this, "imgNext", art::bitmap("next"), at(6600, 8040));
-    imgNext->onClick([this] { imgNext_Click(); });
+    imgNext->onClick("Next", [this] { imgNext_Click(); });
 }
 
 void frmMain::Form_Load() {

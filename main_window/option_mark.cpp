@@ -4,10 +4,14 @@
 
 #include <wx/dcbuffer.h>
 
+#include "accessible.h"
+
 namespace main_window {
 
-OptionMark::OptionMark(wxWindow* parent, const wxString& name, const wxPoint& position, const wxSize& size)
+OptionMark::OptionMark(wxWindow* parent, const wxString& name, const wxString& caption,
+                       const wxPoint& position, const wxSize& size)
     : wxWindow(parent, wxID_ANY, position, size, wxBORDER_NONE, name) {
+    accessibility::describe(*this, accessibility::Role::RadioButton, caption);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxColour(0, 0, 255));
     Bind(wxEVT_PAINT, &OptionMark::paint, this);
@@ -16,6 +20,7 @@ OptionMark::OptionMark(wxWindow* parent, const wxString& name, const wxPoint& po
 void OptionMark::SetValue(bool value) {
     if (value == m_value) return;
     m_value = value;
+    accessibility::setChecked(*this, value);
     Refresh();
 }
 

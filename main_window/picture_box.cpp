@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 
+#include "accessible.h"
 #include "art.h"
 
 namespace main_window {
@@ -12,8 +13,10 @@ PictureBox::PictureBox(wxWindow* parent, const wxString& name, const wxBitmap& p
     Bind(wxEVT_PAINT, &PictureBox::paint, this);
 }
 
-void PictureBox::onClick(std::function<void()> handler) {
+void PictureBox::onClick(const wxString& caption, std::function<void()> handler) {
     m_onClick = std::move(handler);
+    accessibility::describe(*this, accessibility::Role::PushButton, caption,
+                            [this] { m_onClick(); });
     SetCursor(art::handCursor());
     Bind(wxEVT_LEFT_DOWN, &PictureBox::mouseDown, this);
     // The second press of a quick pair arrives as a double click only; it is

@@ -1,6 +1,7 @@
 // A picture at its stored size. Given a click handler it becomes a picture
-// button: it raises Click and shows the hand cursor. It never takes the
-// keyboard focus.
+// button: it raises Click and shows the hand cursor, and assistive
+// technology finds a push button named by its caption, whose press is the
+// click. It never takes the keyboard focus.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,7 @@ public:
     PictureBox(wxWindow* parent, const wxString& name, const wxBitmap& picture, const wxPoint& position);
 
     // Makes this a picture button.
-    void onClick(std::function<void()> handler);
+    void onClick(const wxString& caption, std::function<void()> handler);
 
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusFromKeyboard() const override { return false; }

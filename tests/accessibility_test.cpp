@@ -19,14 +19,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string kMailUrl = "mailto:" + std::string(settings::kContactAddress) + "?subject=Tagwise 1.0";
+const std::string kMailUrl =
+    "mailto:" + std::string(settings::kContactAddress) + "?subject=Tagwise 1.0";
 
-const std::vector<std::string> kSections = {"Introduction", "Basics",     "Text Styles", "Paragraphs", "Images",
-                                            "Imagemaps",    "Lists",      "Tables",      "Frames",     "Forms",
-                                            "Sound",        "Video",      "On the Web",  "Conclusion"};
+const std::vector<std::string> kSections = {
+    "Introduction", "Basics", "Text Styles", "Paragraphs", "Images", "Imagemaps",  "Lists",
+    "Tables",       "Frames", "Forms",       "Sound",      "Video",  "On the Web", "Conclusion"};
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
     return tagwise_test::waitFor(done, timeout);
@@ -42,7 +42,9 @@ struct Unref {
 };
 using Object = std::shared_ptr<AtspiAccessible>;
 
-Object hold(AtspiAccessible* object) { return Object(object, Unref()); }
+Object hold(AtspiAccessible* object) {
+    return Object(object, Unref());
+}
 
 std::string taken(gchar* text) {
     std::string s = text ? text : "";
@@ -50,9 +52,15 @@ std::string taken(gchar* text) {
     return s;
 }
 
-std::string nameOf(const Object& a) { return taken(atspi_accessible_get_name(a.get(), nullptr)); }
-AtspiRole roleOf(const Object& a) { return atspi_accessible_get_role(a.get(), nullptr); }
-std::string roleName(AtspiRole role) { return taken(atspi_role_get_name(role)); }
+std::string nameOf(const Object& a) {
+    return taken(atspi_accessible_get_name(a.get(), nullptr));
+}
+AtspiRole roleOf(const Object& a) {
+    return atspi_accessible_get_role(a.get(), nullptr);
+}
+std::string roleName(AtspiRole role) {
+    return taken(atspi_role_get_name(role));
+}
 
 bool hasState(const Object& a, AtspiStateType state) {
     AtspiStateSet* set = atspi_accessible_get_state_set(a.get());
@@ -75,7 +83,8 @@ std::vector<std::string> actionNames(const Object& a) {
     AtspiAction* action = atspi_accessible_get_action_iface(a.get());
     if (!action) return names;
     const int n = atspi_action_get_n_actions(action, nullptr);
-    for (int i = 0; i < n; ++i) names.push_back(taken(atspi_action_get_action_name(action, i, nullptr)));
+    for (int i = 0; i < n; ++i)
+        names.push_back(taken(atspi_action_get_action_name(action, i, nullptr)));
     g_object_unref(action);
     return names;
 }
@@ -143,17 +152,20 @@ protected:
     }
 
     void SetUp() override {
-        copy = std::make_unique<tagwise_test::ProgramCopy>(
-            TAGWISE_EXE, "a11y");
+        copy = std::make_unique<tagwise_test::ProgramCopy>(TAGWISE_EXE, "a11y");
         // The links' handler is the private desktop's recorder.
         const std::string urls = desktop.root();
-        tagwise_test::Environment env(urls + "/home", copy->runtime,
-                                      {"XDG_CONFIG_HOME=" + urls + "/config", "XDG_DATA_HOME=" + urls + "/data",
-                                       "XDG_CACHE_HOME=" + urls + "/cache", "XDG_CONFIG_DIRS=" + urls + "/system"});
+        tagwise_test::Environment env(
+            urls + "/home", copy->runtime,
+            {"XDG_CONFIG_HOME=" + urls + "/config", "XDG_DATA_HOME=" + urls + "/data",
+             "XDG_CACHE_HOME=" + urls + "/cache", "XDG_CONFIG_DIRS=" + urls + "/system"});
         ASSERT_TRUE(copy->start(env));
-        ASSERT_TRUE(waitFor([&] { return (mainWindow = topLevel("Tagwise 1.0")) && hasState(mainWindow, ATSPI_STATE_SHOWING); }))
-            << "the main window never showed on the accessibility bus";
-        ASSERT_TRUE(waitFor([&] { return checkedIndicators() == std::vector<std::string>{"Introduction"}; }, 5s))
+        ASSERT_TRUE(waitFor([&] {
+            return (mainWindow = topLevel("Tagwise 1.0")) &&
+                   hasState(mainWindow, ATSPI_STATE_SHOWING);
+        })) << "the main window never showed on the accessibility bus";
+        ASSERT_TRUE(waitFor(
+            [&] { return checkedIndicators() == std::vector<std::string>{"Introduction"}; }, 5s))
             << describe(mainWindow);
     }
 
@@ -163,7 +175,9 @@ protected:
     Object application() {
         Object desktopObject = hold(atspi_get_desktop(0));
         for (const Object& app : childrenOf(desktopObject))
-            if (static_cast<pid_t>(atspi_accessible_get_process_id(app.get(), nullptr)) == copy->pid) return app;
+            if (static_cast<pid_t>(atspi_accessible_get_process_id(app.get(), nullptr)) ==
+                copy->pid)
+                return app;
         return nullptr;
     }
 
@@ -179,7 +193,9 @@ protected:
     std::vector<Object> descendants(const Object& a) {
         std::vector<Object> found;
         for (const Object& child : childrenOf(a)) {
-            if (static_cast<pid_t>(atspi_accessible_get_process_id(child.get(), nullptr)) != copy->pid) continue;
+            if (static_cast<pid_t>(atspi_accessible_get_process_id(child.get(), nullptr)) !=
+                copy->pid)
+                continue;
             found.push_back(child);
             for (const Object& d : descendants(child)) found.push_back(d);
         }
@@ -199,7 +215,9 @@ protected:
         return nullptr;
     }
 
-    Object button(const std::string& name) { return control(mainWindow, ATSPI_ROLE_PUSH_BUTTON, name); }
+    Object button(const std::string& name) {
+        return control(mainWindow, ATSPI_ROLE_PUSH_BUTTON, name);
+    }
 
     std::vector<std::string> checkedIndicators() {
         std::vector<std::string> checked;
@@ -212,7 +230,8 @@ protected:
     std::string describe(const Object& window) {
         std::ostringstream out;
         if (!window) return "(no window)";
-        for (const Object& d : descendants(window)) out << "\n  " << roleName(roleOf(d)) << " '" << nameOf(d) << "'";
+        for (const Object& d : descendants(window))
+            out << "\n  " << roleName(roleOf(d)) << " '" << nameOf(d) << "'";
         return out.str();
     }
 
@@ -253,7 +272,8 @@ TEST_F(ScreenReader, indicatorsAreOneRadioGroupNamedBySection) {
     for (const Object& r : radios) {
         SCOPED_TRACE(nameOf(r));
         std::vector<std::string> group;
-        for (const Object& member : related(r, ATSPI_RELATION_MEMBER_OF)) group.push_back(nameOf(member));
+        for (const Object& member : related(r, ATSPI_RELATION_MEMBER_OF))
+            group.push_back(nameOf(member));
         EXPECT_EQ(group, kSections);
         EXPECT_TRUE(actionNames(r).empty()) << "the learner cannot tick an indicator";
     }
@@ -266,15 +286,21 @@ TEST_F(ScreenReader, pressingAButtonChangesTheSectionAndTheCheckedIndicatorFollo
         const char* button;
         const char* current;
     } steps[] = {
-        {"Tables", "Tables"}, {"Next", "Frames"},         {"Previous", "Tables"},    {"Previous", "Lists"},
-        {"Conclusion", "Conclusion"}, {"Previous", "On the Web"}, {"Introduction", "Introduction"},
+        {"Tables", "Tables"},
+        {"Next", "Frames"},
+        {"Previous", "Tables"},
+        {"Previous", "Lists"},
+        {"Conclusion", "Conclusion"},
+        {"Previous", "On the Web"},
+        {"Introduction", "Introduction"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.button) + " -> " + step.current);
         const Object b = button(step.button);
         ASSERT_TRUE(b) << describe(mainWindow);
         ASSERT_TRUE(press(b));
-        EXPECT_TRUE(waitFor([&] { return checkedIndicators() == std::vector<std::string>{step.current}; }, 5s));
+        EXPECT_TRUE(waitFor(
+            [&] { return checkedIndicators() == std::vector<std::string>{step.current}; }, 5s));
     }
 }
 
@@ -292,7 +318,8 @@ TEST_F(ScreenReader, pressingExitEndsTheProgram) {
 TEST_F(ScreenReader, aboutWindowReadsAsTextsLinksAndACloseButton) {
     ASSERT_TRUE(press(button("About")));
     Object about;
-    ASSERT_TRUE(waitFor([&] { return (about = topLevel("About")) && hasState(about, ATSPI_STATE_SHOWING); }, 5s));
+    ASSERT_TRUE(waitFor(
+        [&] { return (about = topLevel("About")) && hasState(about, ATSPI_STATE_SHOWING); }, 5s));
 
     const struct {
         AtspiRole role;
@@ -303,7 +330,8 @@ TEST_F(ScreenReader, aboutWindowReadsAsTextsLinksAndACloseButton) {
         {ATSPI_ROLE_LABEL, "Designed & Developed by:", 48, 80, ""},
         {ATSPI_ROLE_LABEL, "Tobin K", 192, 80, ""},
         {ATSPI_ROLE_LABEL, "Website:", 131, 112, ""},
-        {ATSPI_ROLE_LINK, std::string(settings::kWebsiteUrl), 192, 112, std::string(settings::kWebsiteUrl)},
+        {ATSPI_ROLE_LINK, std::string(settings::kWebsiteUrl), 192, 112,
+         std::string(settings::kWebsiteUrl)},
         {ATSPI_ROLE_LABEL, "Report bugs:", 112, 176, ""},
         {ATSPI_ROLE_LINK, std::string(settings::kContactAddress), 192, 176, kMailUrl},
         {ATSPI_ROLE_LABEL, "Comments & Suggestions:", 50, 208, ""},
@@ -338,7 +366,8 @@ TEST_F(ScreenReader, aboutWindowReadsAsTextsLinksAndACloseButton) {
 TEST_F(ScreenReader, aboutWindowLinksOpenAsAClickDoesAndCloseCloses) {
     ASSERT_TRUE(press(button("About")));
     Object about;
-    ASSERT_TRUE(waitFor([&] { return (about = topLevel("About")) && hasState(about, ATSPI_STATE_SHOWING); }, 5s));
+    ASSERT_TRUE(waitFor(
+        [&] { return (about = topLevel("About")) && hasState(about, ATSPI_STATE_SHOWING); }, 5s));
 
     // While the About window is open the main window takes no input, a
     // press through the bus included.
@@ -348,7 +377,8 @@ TEST_F(ScreenReader, aboutWindowLinksOpenAsAClickDoesAndCloseCloses) {
 
     const Object mail = control(about, ATSPI_ROLE_LINK, std::string(settings::kContactAddress));
     ASSERT_TRUE(mail) << describe(about);
-    ASSERT_TRUE(press(mail));
+    ASSERT_TRUE(press(mail)) << (copy->exited() ? "Exit ended the program behind the About window"
+                                                : "");
     auto runs = desktop.waitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(runs[0].size(), 1u);
@@ -367,7 +397,8 @@ TEST_F(ScreenReader, aboutWindowLinksOpenAsAClickDoesAndCloseCloses) {
     ASSERT_TRUE(press(control(about, ATSPI_ROLE_PUSH_BUTTON, "Close")));
     ASSERT_TRUE(waitFor([&] { return !topLevel("About"); }, 5s));
     ASSERT_TRUE(press(button("Next")));
-    EXPECT_TRUE(waitFor([&] { return checkedIndicators() == std::vector<std::string>{"Basics"}; }, 5s));
+    EXPECT_TRUE(
+        waitFor([&] { return checkedIndicators() == std::vector<std::string>{"Basics"}; }, 5s));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ protected:
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "needs a display";
         copy = std::make_unique<tagwise_test::ProgramCopy>(
-            TAGWISE_EXE, std::string("program-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            TAGWISE_EXE, std::string("program-") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         folder = copy->folder;
         home = copy->home;
         runtime = copy->runtime;

@@ -96,7 +96,8 @@ public:
         };
         for (const std::string& d : defaults) {
             bool overridden = false;
-            for (const std::string& o : overrides) overridden = overridden || o.rfind(d.substr(0, d.find('=') + 1), 0) == 0;
+            for (const std::string& o : overrides)
+                overridden = overridden || o.rfind(d.substr(0, d.find('=') + 1), 0) == 0;
             if (!overridden) m_vars.push_back(d);
         }
         for (const std::string& o : overrides) m_vars.push_back(o);
@@ -112,9 +113,13 @@ private:
 
 // Each lesson page of a program copy is one flat colour, so what the view
 // shows can be read off the screen.
-inline std::array<int, 3> pageColour(int n) { return {18 * n, 255 - 10 * n, 128}; }
+inline std::array<int, 3> pageColour(int n) {
+    return {18 * n, 255 - 10 * n, 128};
+}
 
-inline std::string sectionCode(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+inline std::string sectionCode(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 // The program copied, with fourteen pages of its own, into a fresh folder
 // with an awkward name, and a home beside it, as a learner installs it. The
@@ -123,7 +128,8 @@ class ProgramCopy {
 public:
     ProgramCopy(const std::filesystem::path& exe, const std::string& testName) {
         namespace fs = std::filesystem;
-        root = fs::temp_directory_path() / ("tagwise-" + testName + "-" + std::to_string(::getpid()));
+        root =
+            fs::temp_directory_path() / ("tagwise-" + testName + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         folder = root / "My Lessons #1 100% \xC3\xBC";
         fs::create_directories(folder);
