@@ -29,11 +29,13 @@ run_packages=(
 )
 
 # test: GoogleTest, the private X server and its window manager, the page
-# checker's Java runtime, and the packaging checks
+# checker's Java runtime, the packaging checks, and for the screen-reader
+# tests a private session bus with the accessibility bus and AT-SPI's client
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth jwm xdotool x11-utils default-jre-headless
   desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file lintian
+  dbus-daemon at-spi2-core libatspi2.0-dev
 )
 
 # dev: the artwork and media generators, surf for `make bench`
