@@ -28,8 +28,15 @@ const std::vector<std::string> kSections = {
     "Introduction", "Basics", "Text Styles", "Paragraphs", "Images", "Imagemaps",  "Lists",
     "Tables",       "Frames", "Forms",       "Sound",      "Video",  "On the Web", "Conclusion"};
 
+// Waits with the events of the bus delivered.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-    return tagwise_test::waitFor(done, timeout);
+    return tagwise_test::waitFor(
+        [&] {
+            while (g_main_context_iteration(nullptr, false)) {
+            }
+            return done();
+        },
+        timeout);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,6 +156,18 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(getenv("NO_AT_BRIDGE"), nullptr) << "run under with-accessibility-bus.sh";
         ASSERT_LE(atspi_init(), 1) << "no accessibility bus";
+        // A screen reader keeps what it has read and follows the events: a
+        // checked indicator must say when it changes. Listening before any
+        // program starts, so that each one knows from the start.
+        AtspiEventListener* listener = atspi_event_listener_new(
+            [](AtspiEvent* event, void*) {
+                checkedChanges.push_back(
+                    {hold(ATSPI_ACCESSIBLE(g_object_ref(event->source))), event->detail1 != 0});
+                g_boxed_free(ATSPI_TYPE_EVENT, event);
+            },
+            nullptr, nullptr);
+        ASSERT_TRUE(
+            atspi_event_listener_register(listener, "object:state-changed:checked", nullptr));
     }
 
     void SetUp() override {
@@ -235,6 +254,16 @@ protected:
         return out.str();
     }
 
+    // Whether a state-changed event said that this indicator became checked
+    // (or unchecked).
+    static bool announced(const std::string& name, bool checked) {
+        for (const auto& [source, value] : checkedChanges)
+            if (value == checked && nameOf(source) == name) return true;
+        return false;
+    }
+
+    static inline std::vector<std::pair<Object, bool>> checkedChanges;
+
     tagwise_test::UrlDesktop desktop;
     std::unique_ptr<tagwise_test::ProgramCopy> copy;
     Object mainWindow;
@@ -294,13 +323,18 @@ TEST_F(ScreenReader, pressingAButtonChangesTheSectionAndTheCheckedIndicatorFollo
         {"Previous", "On the Web"},
         {"Introduction", "Introduction"},
     };
+    std::string before = "Introduction";
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.button) + " -> " + step.current);
         const Object b = button(step.button);
         ASSERT_TRUE(b) << describe(mainWindow);
+        checkedChanges.clear();
         ASSERT_TRUE(press(b));
         EXPECT_TRUE(waitFor(
             [&] { return checkedIndicators() == std::vector<std::string>{step.current}; }, 5s));
+        EXPECT_TRUE(
+            waitFor([&] { return announced(step.current, true) && announced(before, false); }, 5s));
+        before = step.current;
     }
 }
 
