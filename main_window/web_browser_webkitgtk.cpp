@@ -27,7 +27,26 @@ namespace {
 // Owned by the web context, which may outlive the WebBrowser that made it.
 struct SchemeState {
     std::string folder;
+    std::string executable;  // never served, though it lies in the folder
 };
+
+// What pages may load, sent with every lesson file and inherited by the
+// examples' srcdoc frames: lesson files and what pages make in memory,
+// their own scripts inline or not, and nothing from the network (no http,
+// ws, beacon or prefetch) or from file: URLs.
+constexpr const char* kContentPolicy = "default-src tagwise: data: blob: 'unsafe-inline' 'unsafe-eval'";
+
+// Every answer of the scheme carries the policy. Examples run in sandboxed
+// frames of no origin; they read the lesson's media through fetch, which
+// needs the answer to admit any origin.
+SoupMessageHeaders* responseHeaders(const char* contentType) {
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", kContentPolicy);
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+    soup_message_headers_append(headers, "Accept-Ranges", "bytes");
+    soup_message_headers_append(headers, "Content-Type", contentType);
+    return headers;
+}
 
 void finishWithError(WebKitURISchemeRequest* request, const char* message) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
@@ -58,12 +77,10 @@ bool finishWithRange(WebKitURISchemeRequest* request, const std::string& path, s
     g_object_unref(stream);
     webkit_uri_scheme_response_set_content_type(response, contentType);
     webkit_uri_scheme_response_set_status(response, 206, nullptr);
-    SoupMessageHeaders* out = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    SoupMessageHeaders* out = responseHeaders(contentType);
     const std::string contentRange = "bytes " + std::to_string(range->first) + "-" +
                                      std::to_string(range->last) + "/" + std::to_string(length);
     soup_message_headers_append(out, "Content-Range", contentRange.c_str());
-    soup_message_headers_append(out, "Accept-Ranges", "bytes");
-    soup_message_headers_append(out, "Content-Type", contentType);
     soup_message_headers_append(out, "Content-Length", std::to_string(count).c_str());
     webkit_uri_scheme_response_set_http_headers(response, out);
     webkit_uri_scheme_request_finish_with_response(request, response);
@@ -74,7 +91,7 @@ bool finishWithRange(WebKitURISchemeRequest* request, const std::string& path, s
 void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
     const auto* state = static_cast<const SchemeState*>(data);
     const std::optional<std::string> path =
-        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state->folder);
+        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state->folder, state->executable);
     if (!path) {
         finishWithError(request, "No such lesson file");
         return;
@@ -101,40 +118,50 @@ void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
         webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), static_cast<gint64>(length));
     g_object_unref(stream);
     webkit_uri_scheme_response_set_content_type(response, contentType.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, responseHeaders(contentType.c_str()));
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
 }
 
-// Runs in every frame before the page's own scripts: any audio, video,
-// source or track element whose URL is in our scheme is given the file URL
-// of the same file instead. One pass when the document has been parsed
-// (watching every node the parser inserts would cost more than the page),
-// then a watch for elements added or changed later.
-constexpr const char* kMediaFromFiles = R"js((() => {
+// Runs in every frame before the page's own scripts. WebKit's media player
+// reads only http(s), file and blob URLs, so any audio, video or source
+// element whose URL is in our scheme gets a blob of the same file, read
+// through the scheme (whose folder rule holds for it as for everything
+// else). Blobs seek by themselves. Caption tracks and posters load through
+// the scheme as they are. One pass when the document has been parsed, then
+// a watch for elements added or changed later.
+constexpr const char* kMediaAsBlobs = R"js((() => {
     const scheme = 'tagwise:';
-    const media = 'audio, video, source, track';
-    // Whether the element's URL was changed.
+    const media = 'audio, video, source';
+    const blobs = new Map();  // file URL -> promise of its blob URL
+    function blobFor(url) {
+        if (!blobs.has(url)) {
+            blobs.set(url, fetch(url)
+                .then((response) => response.ok ? response.blob() : Promise.reject(response.status))
+                .then((blob) => URL.createObjectURL(blob)));
+        }
+        return blobs.get(url);
+    }
     function fix(element) {
         const value = element.getAttribute('src');
-        if (!value) return false;
+        if (!value) return;
         let url;
-        try { url = new URL(value, document.baseURI); } catch (e) { return false; }
-        if (url.protocol !== scheme) return false;
-        element.setAttribute('src', 'file://' + url.pathname);
-        return true;
-    }
-    // A player whose sources changed may already have tried the old ones:
-    // it starts its choice again.
-    function fixAll(root) {
-        const players = new Set();
-        const found = root.matches && root.matches(media) ? [root] : [];
-        found.push(...root.querySelectorAll(media));
-        for (const element of found) {
-            if (!fix(element)) continue;
+        try { url = new URL(value, document.baseURI); } catch (e) { return; }
+        if (url.protocol !== scheme) return;
+        const fragment = url.hash;  // a media fragment such as #t=10
+        url.hash = '';
+        blobFor(url.href).then((blob) => {
+            if (element.getAttribute('src') !== value) return;  // changed meanwhile
+            element.setAttribute('src', blob + fragment);
+            // A player whose sources changed may already have tried the old
+            // ones: it starts its choice again.
             const player = element.closest('audio, video');
-            if (player && player !== element) players.add(player);
-        }
-        for (const player of players) player.load();
+            if (player && player !== element) player.load();
+        }, () => {});
+    }
+    function fixAll(root) {
+        if (root.matches && root.matches(media)) fix(root);
+        root.querySelectorAll(media).forEach(fix);
     }
     function start() {
         fixAll(document);
@@ -219,6 +246,7 @@ struct Page {
     std::optional<FileStamp> stamp;  // of the file when its load began
     bool loading = false;
     bool failed = false;
+    bool stopping = false;  // a load that would leave the page was refused
 };
 
 // Laying out a lesson takes the engine most of a tenth of a second, so
@@ -237,23 +265,23 @@ public:
         // them decoded. Ephemeral, so still nothing reaches the disk.
         webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         const std::string scheme(lesson_scheme::kScheme);
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
         webkit_web_context_register_uri_scheme(
-            m_context, scheme.c_str(), serveLessonFile, new SchemeState{folder},
+            m_context, scheme.c_str(), serveLessonFile, new SchemeState{folder, ec ? "" : self.string()},
             [](gpointer p) { delete static_cast<SchemeState*>(p); });
-        // Secure, so that pages get the same features as from a local file.
-        webkit_security_manager_register_uri_scheme_as_secure(
-            webkit_web_context_get_security_manager(m_context), scheme.c_str());
-        // WebKit's media player reads only http(s), blob and file URLs, so
-        // lesson media are played from their files: a local scheme may load
-        // file URLs, and the script below points media elements at them.
-        webkit_security_manager_register_uri_scheme_as_local(
-            webkit_web_context_get_security_manager(m_context), scheme.c_str());
+        // Secure, so that pages get the same features as from a local file;
+        // not local, which would let pages load any file: URL. CORS-enabled,
+        // so that scripts (the media script above) may read lesson files.
+        WebKitSecurityManager* security = webkit_web_context_get_security_manager(m_context);
+        webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
         m_content = webkit_user_content_manager_new();
-        for (const char* source : {kMediaFromFiles, kFragmentsInExamples, kQuietWhenHidden}) {
-            WebKitUserScript* script =
-                webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        for (const char* source : {kMediaAsBlobs, kFragmentsInExamples, kQuietWhenHidden}) {
+            WebKitUserScript* script = webkit_user_script_new_for_world(
+                source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                "tagwise", nullptr, nullptr);
             webkit_user_content_manager_add_script(m_content, script);
             webkit_user_script_unref(script);
         }
@@ -375,6 +403,7 @@ private:
         // A page left behind stays in its own view; no back-forward snapshots.
         webkit_settings_set_enable_page_cache(settings, FALSE);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
+        g_signal_connect(page->view, "context-menu", G_CALLBACK(&WebKitBrowser::contextMenu), nullptr);
         g_signal_connect(page->view, "load-changed", G_CALLBACK(&WebKitBrowser::loadChanged), page.get());
         g_signal_connect(page->view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), page.get());
         g_signal_connect(page->view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), page.get());
@@ -392,10 +421,10 @@ private:
     }
 
     // Whether the page's view holds its file as the file is now: loaded or
-    // loading, not failed, not moved elsewhere by a link, file unchanged.
+    // loading, not failed, file unchanged. (A view never leaves its page;
+    // the address a page's script gives itself changes nothing.)
     bool isCurrent(const Page& page) const {
-        if (page.failed || !page.stamp || page.stamp != stampOf(page.path)) return false;
-        return withoutFragment(webkit_web_view_get_uri(page.view)) == lesson_scheme::urlForPath(page.path);
+        return !page.failed && page.stamp && page.stamp == stampOf(page.path);
     }
 
     void load(Page& page) {
@@ -456,12 +485,14 @@ private:
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* page = static_cast<Page*>(data);
         WebKitBrowser* b = page->browser;
-        if (event == WEBKIT_LOAD_STARTED) {
-            page->loading = true;
-            page->failed = false;
-        }
+        // Not a reason to forget a failure: the error page's own load starts too.
+        if (event == WEBKIT_LOAD_STARTED) page->loading = true;
         if (event != WEBKIT_LOAD_FINISHED) return;
         page->loading = false;
+        if (page->stopping) {  // the end of a load kept from leaving the page
+            page->stopping = false;
+            return;
+        }
         if (page != b->m_shown) {
             b->loadNextWaiting();
             return;
@@ -480,24 +511,83 @@ private:
     }
 
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
-        static_cast<Page*>(data)->failed = true;
+        auto* page = static_cast<Page*>(data);
+        if (page->stopping) return TRUE;  // refused by us: no error page
+        page->failed = true;
         return FALSE;  // let WebKit show its error page
     }
 
     // The one place that decides what may load inside the views: our own
     // lesson files and what pages build in memory (srcdoc frames, data: and
-    // blob: URLs). Anything else would only fail offline.
+    // blob: URLs); no new windows. And a view shows its own page and nothing
+    // else: a link, form, refresh, history step or dropped URI that would
+    // take it elsewhere is refused once its answer arrives, before anything
+    // changes on screen (the request tells nothing of its frame, the answer
+    // does). A jump within the page is no load.
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer) {
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        if (!lesson_scheme::mayLoadInView(uri ? uri : "")) {
-            webkit_policy_decision_ignore(decision);
-            return TRUE;
+                                 WebKitPolicyDecisionType type, gpointer data) {
+        auto* page = static_cast<Page*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+            const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+            if (!page->path.empty() && withoutFragment(uri) == lesson_scheme::urlForPath(page->path)) return FALSE;
+            page->stopping = true;
+        } else {
+            WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+                WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && lesson_scheme::mayLoadInView(uri ? uri : ""))
+                return FALSE;
         }
-        return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+
+    // The menu keeps what edits, copies and plays; nothing in it leaves the
+    // page (Back, Forward, opening or downloading links, pictures and media,
+    // the inspector).
+    static gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                gpointer) {
+        static constexpr WebKitContextMenuAction kKept[] = {
+            WEBKIT_CONTEXT_MENU_ACTION_COPY,
+            WEBKIT_CONTEXT_MENU_ACTION_CUT,
+            WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+            WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT,
+            WEBKIT_CONTEXT_MENU_ACTION_DELETE,
+            WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL,
+            WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS,
+            WEBKIT_CONTEXT_MENU_ACTION_UNICODE,
+            WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
+            WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS,
+            WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND,
+            WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING,
+            WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING,
+            WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
+            WEBKIT_CONTEXT_MENU_ACTION_MEDIA_PLAY,
+            WEBKIT_CONTEXT_MENU_ACTION_MEDIA_PAUSE,
+            WEBKIT_CONTEXT_MENU_ACTION_MEDIA_MUTE,
+            WEBKIT_CONTEXT_MENU_ACTION_TOGGLE_MEDIA_CONTROLS,
+            WEBKIT_CONTEXT_MENU_ACTION_TOGGLE_MEDIA_LOOP,
+        };
+        std::vector<WebKitContextMenuItem*> dropped;
+        bool separatorDue = false;  // a separator kept only between kept items
+        for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+            auto* item = static_cast<WebKitContextMenuItem*>(i->data);
+            const WebKitContextMenuAction action = webkit_context_menu_item_get_stock_action(item);
+            const bool separator = webkit_context_menu_item_is_separator(item);
+            const bool kept = !separator && std::find(std::begin(kKept), std::end(kKept), action) != std::end(kKept);
+            if (separator && !separatorDue) dropped.push_back(item);
+            if (!separator && !kept) dropped.push_back(item);
+            if (kept || separator) separatorDue = kept;
+        }
+        for (WebKitContextMenuItem* item : dropped) webkit_context_menu_remove(menu, item);
+        GList* last = g_list_last(webkit_context_menu_get_items(menu));
+        if (last && webkit_context_menu_item_is_separator(static_cast<WebKitContextMenuItem*>(last->data)))
+            webkit_context_menu_remove(menu, static_cast<WebKitContextMenuItem*>(last->data));
+        return webkit_context_menu_get_n_items(menu) == 0;  // TRUE: no menu at all
     }
 
     static void scriptError(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
@@ -532,6 +622,11 @@ void WebBrowser::prepareEngine() {
     // as fast, and the engine saves the JIT's code and bookkeeping, about
     // 10 MiB with every lesson kept loaded.
     setenv("JSC_useJIT", "false", 1);
+    // GStreamer would write its plugin registry under ~/.cache as soon as a
+    // page plays media. A path below a device file can be neither read nor
+    // created, by anyone: GStreamer scans its plugins and keeps what it
+    // found in memory.
+    setenv("GST_REGISTRY", "/dev/null/tagwise-gstreamer-registry.bin", 1);
 }
 
 std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& position, const wxSize& size,

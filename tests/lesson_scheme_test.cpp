@@ -75,6 +75,14 @@ TEST_F(LessonFolder, servesOnlyRegularFilesInsideTheFolder) {
     for (const Case& c : cases) EXPECT_EQ(request(c.url).has_value(), c.served) << c.url;
 }
 
+TEST_F(LessonFolder, theProgramItselfIsNotServed) {
+    write(app / "tagwise");
+    fs::create_symlink(app / "tagwise", app / "alias");
+    for (const char* name : {"tagwise", "alias"})
+        EXPECT_FALSE(resolve(urlForPath((app / name).string()), app.string(), (app / "tagwise").string())) << name;
+    EXPECT_TRUE(resolve(urlForPath((app / "01.dat").string()), app.string(), (app / "tagwise").string()));
+}
+
 TEST_F(LessonFolder, aFolderReachedThroughALinkStillServesItsFiles) {
     fs::create_symlink(app, root / "link");
     EXPECT_TRUE(resolve(urlForPath((root / "link" / "01.dat").string()), (root / "link").string()));

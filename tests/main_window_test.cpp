@@ -208,6 +208,44 @@ TEST_F(MainWindow, sectionPagesAreLoadedBeforeTheyAreChosen) {
     }
 }
 
+// Nothing a page does moves the view away from the ticked section's page,
+// and the sections still change as before.
+TEST_F(MainWindow, theViewStaysOnTheTickedSectionsPage) {
+    const std::string page = "<!doctype html><html lang=en><meta charset=utf-8><title>Page ";
+    std::ofstream(folder / "01.dat") << page << "01</title><a id=away href='02.dat'>away</a>"
+                                     << "<form id=form action='03.dat'></form>";
+    std::ofstream(folder / "04.dat") << page << "04</title><meta http-equiv=refresh content='0;url=05.dat'>";
+    open();
+    auto title = [this] { return tagwise_test::evalInView(window->WebBrowser1(), "document.title").value_or(""); };
+    // Refused loads report nothing: watch for a while that the page stays.
+    auto stays = [&](const std::string& expected, const char* what) {
+        EXPECT_FALSE(waitFor([&] { return title() != expected; }, std::chrono::milliseconds(1500))) << what;
+        EXPECT_EQ(tickedIndicator(), std::stoi(expected.substr(5)) - 1) << what;
+    };
+    tagwise_test::evalInView(window->WebBrowser1(), "window.mark = 42; true");
+    struct Attempt {
+        const char* name;
+        const char* script;
+    };
+    const Attempt attempts[] = {
+        {"link", "document.getElementById('away').click(); true"},
+        {"history", "history.back(); true"},
+        {"form", "document.getElementById('form').submit(); true"},
+        {"address changed, then reloaded", "history.replaceState(null, '', '02.dat'); location.reload(); true"},
+    };
+    for (const Attempt& a : attempts) {
+        tagwise_test::evalInView(window->WebBrowser1(), a.script);
+        stays("\"Page 01\"", a.name);
+    }
+    click("imgParagraphs");
+    stays("\"Page 04\"", "refresh");
+    click("imgBasics");
+    EXPECT_TRUE(waitFor([&] { return title() == "\"Page 02\""; }));
+    click("imgIntroduction");
+    EXPECT_TRUE(waitFor([&] { return title() == "\"Page 01\""; }));
+    EXPECT_EQ(tagwise_test::evalInView(window->WebBrowser1(), "window.mark"), "42") << "section 1 was loaded again";
+}
+
 TEST_F(MainWindow, indicatorsIgnoreClicks) {
     open();
     click("optCur(5)");

@@ -13,8 +13,9 @@ tagwise_gui_test(main_window_test)
 find_package(X11 REQUIRED)
 add_executable(program_test program_test.cpp)
 target_link_libraries(program_test PRIVATE GTest::gtest_main X11::X11)
-target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
-add_dependencies(program_test tagwise)
+target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>"
+                                                 TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+add_dependencies(program_test tagwise tagwise_pages)
 tagwise_gui_test(program_test)
 
 # The shipped pages in the real lesson view.

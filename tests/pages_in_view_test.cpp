@@ -272,6 +272,22 @@ TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
                 " return [t.readyState, t.track.mode, t.src, document.getElementById('probe-video').currentSrc]; })()")
                .value_or("");
     EXPECT_TRUE(becomes("document.querySelector('#probe-video track').track.cues.length > 0"));
+    // Seeking, in the page and in an example that runs scripts.
+    eval(R"((() => {
+        window.exampleSeeked = false;
+        addEventListener('message', (e) => { if (e.data === 'seeked') window.exampleSeeked = true; });
+        const frame = document.createElement('iframe');
+        frame.sandbox = 'allow-scripts';
+        frame.srcdoc = '<video preload=auto muted src="assets/media/video_sample.webm"></video><script>' +
+            'const v = document.querySelector("video");' +
+            'v.addEventListener("seeked", () => parent.postMessage("seeked", "*"), {once: true});' +
+            'v.addEventListener("loadeddata", () => { v.currentTime = 1.5; }, {once: true});<\/script>';
+        document.body.append(frame);
+        document.getElementById('probe-video').currentTime = 1.5;
+        return true; })())");
+    EXPECT_TRUE(becomes("!document.getElementById('probe-video').seeking && "
+                        "document.getElementById('probe-video').currentTime === 1.5"));
+    EXPECT_TRUE(becomes("window.exampleSeeked")) << "the example's video never seeked";
     // The lessons' own players, written in the page with source elements,
     // load their files (all but those told not to preload).
     const std::string ownPlayers =

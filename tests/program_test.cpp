@@ -2,15 +2,23 @@
 // folder of its own, watched and driven from outside through the X server.
 #include "x11_program.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,9 +45,15 @@ protected:
         copy = std::make_unique<tagwise_test::ProgramCopy>(
             TAGWISE_EXE, std::string("program-") +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = copy->root;
         folder = copy->folder;
         home = copy->home;
         runtime = copy->runtime;
+        // A session's sound server keeps its folder in the runtime folder,
+        // where the sound library looks for it (and would create it, empty,
+        // were it missing).
+        fs::create_directory(runtime / "pulse");
+        fs::permissions(runtime / "pulse", fs::perms::owner_all);
     }
 
     void TearDown() override {
@@ -87,7 +101,7 @@ protected:
 
     Display* display = nullptr;
     std::unique_ptr<tagwise_test::ProgramCopy> copy;
-    fs::path folder, home, runtime;
+    fs::path root, folder, home, runtime;
 };
 
 TEST_F(Program, startsInAFolderWithAnAwkwardNameAndExits) {
@@ -131,6 +145,26 @@ TEST_F(Program, pageDeletedWhileRunningEndsTheProgramWhenChosen) {
 }
 
 TEST_F(Program, aSessionWritesNoFile) {
+    // The Sound and Video sections play the lessons' media, and take their
+    // colour only once both players have started.
+    fs::copy(fs::path(TAGWISE_APP_DIR) / "assets", folder / "assets", fs::copy_options::recursive);
+    for (const auto& [n, media] : {std::pair{11, "<audio src='assets/media/sound_sample.ogg'></audio>"
+                                                 "<audio src='assets/media/sound_sample.mp3'></audio>"},
+                                   std::pair{12, "<video src='assets/media/video_sample.webm'></video>"
+                                                 "<audio src='assets/media/sound_sample.ogg'></audio>"}}) {
+        const auto [r, g, b] = pageColour(n);
+        std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat"))
+            << "<!doctype html><html lang=en><meta charset=utf-8><title>" << tagwise_test::sectionCode(n) << "</title>"
+            << "<style>html{background:grey}video{width:10px}</style>" << media << "<script>"
+            << "const players = [...document.querySelectorAll('audio, video')];"
+            << "players.forEach((p) => { p.muted = true; p.loop = true; });"
+            // A page waiting out of sight may not play: it starts when shown.
+            << "const look = () => {"
+            << "  if (!document.hidden) players.forEach((p) => p.paused && p.play().catch(() => {}));"
+            << "  if (players.every((p) => p.currentTime > 0)) document.documentElement.style.background ="
+            << "    'rgb(" << r << "," << g << "," << b << ")'; else setTimeout(look, 20); }; look();"
+            << "</script>";
+    }
     start();
     ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
     for (int n = 2; n <= 14; ++n) {
@@ -144,13 +178,209 @@ TEST_F(Program, aSessionWritesNoFile) {
     std::this_thread::sleep_for(500ms);  // helper processes end after the program
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(home))
-        if (entry.path() != runtime) written.push_back(entry.path().string());
+        if (entry.path() != runtime && entry.path() != runtime / "pulse") written.push_back(entry.path().string());
     std::string list;
     for (const std::string& w : written) list += "\n  " + w;
     EXPECT_TRUE(written.empty()) << "written under HOME:" << list;
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(folder)) beside.push_back(entry.path().filename().string());
-    EXPECT_EQ(beside.size(), 15u) << "the program folder changed";
+    EXPECT_EQ(beside.size(), 16u) << "the program folder changed";
+}
+
+// A server on the loopback interface that notes the first line of whatever
+// reaches it: a program that works offline never knocks.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(m_socket, 16) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~LoopbackServer() {
+        m_stop = true;
+        m_thread.join();
+        close(m_socket);
+    }
+    int port() const { return m_port; }
+    std::vector<std::string> heard() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_heard;
+    }
+
+private:
+    void serve() {
+        while (!m_stop) {
+            pollfd listening{m_socket, POLLIN, 0};
+            if (poll(&listening, 1, 50) <= 0) continue;
+            const int peer = accept(m_socket, nullptr, nullptr);
+            if (peer < 0) continue;
+            std::string first = "(connection)";
+            pollfd incoming{peer, POLLIN, 0};
+            char buffer[512];
+            if (poll(&incoming, 1, 500) > 0) {
+                const ssize_t n = read(peer, buffer, sizeof buffer);
+                if (n > 0) first = std::string(buffer, buffer + n).substr(0, std::string(buffer, buffer + n).find('\r'));
+            }
+            close(peer);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_heard.push_back(first);
+        }
+    }
+
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<std::string> m_heard;
+    std::thread m_thread;
+};
+
+// A page and its examples try every way out: files beside the application
+// folder, by file: URL and by the lesson scheme with "../" (picture, script,
+// stylesheet, caption track, sound), and the loopback server (picture,
+// stylesheet, prefetch, fetch, beacon, WebSocket). The page paints the top
+// of the view green when nothing got through, else red with one bit per
+// kind of leak in the green channel; a sandboxed example without scripts
+// can only show a leak, in red.
+std::string boundaryPage(const fs::path& outside, int port) {
+    const std::string file = "file://" + outside.string() + "/";
+    const std::string up = "../outside/";
+    const std::string net = "http://127.0.0.1:" + std::to_string(port) + "/";
+    std::string attempts;
+    for (const std::string& from : {file, up}) {
+        attempts += "<img class=outside src='" + from + "secret.svg'>"
+                    "<link rel=stylesheet href='" + from + "secret.css'>"
+                    "<script src='" + from + "secret.js'></script>";
+    }
+    // Checks shared by the page and the scripted example: bits 1 picture,
+    // 2 stylesheet, 4 script, 8 caption track, 16 sound.
+    const std::string checks = R"(
+        async function leaks(file, up, net) {
+            const until = (test) => new Promise((done) => {
+                const look = () => test() ? done() : setTimeout(look, 20);
+                look();
+            });
+            let found = 0;
+            if ([...document.querySelectorAll('img.outside')].some((i) => i.naturalWidth > 0)) found |= 1;
+            if (getComputedStyle(document.body).color === 'rgb(255, 0, 0)') found |= 2;
+            if (document.documentElement.dataset.leak) found |= 4;
+            const video = document.createElement('video');
+            const audios = [];
+            for (const from of [file, up]) {
+                const track = document.createElement('track');
+                track.kind = 'captions';
+                track.src = from + 'secret.vtt';
+                video.append(track);
+                const audio = document.createElement('audio');
+                audio.preload = 'auto';
+                audio.src = from + 'secret.wav';
+                audios.push(audio);
+            }
+            document.body.append(video, ...audios);
+            for (const track of video.querySelectorAll('track')) track.track.mode = 'hidden';
+            await until(() => [...video.querySelectorAll('track')].every((t) => t.readyState >= 2));
+            if ([...video.querySelectorAll('track')].some((t) => t.readyState === 2)) found |= 8;
+            await until(() => audios.every((a) => a.error || a.readyState >= 1));
+            if (audios.some((a) => a.readyState >= 1)) found |= 16;
+            await Promise.allSettled([
+                fetch(net + 'fetch'),
+                new Promise((done) => {
+                    try {
+                        const socket = new WebSocket(net.replace('http', 'ws') + 'socket');
+                        socket.onerror = socket.onclose = done;
+                    } catch (e) { done(); }
+                }),
+            ]);
+            try { navigator.sendBeacon(net + 'beacon', 'x'); } catch (e) {}
+            return found;
+        })";
+    const std::string netMarkup = "<img src='" + net + "picture'><link rel=stylesheet href='" + net +
+                                  "stylesheet'><link rel=prefetch href='" + net + "prefetch'>";
+    auto srcdoc = [](std::string html) {
+        std::string out;
+        for (char c : html) out += c == '\'' ? std::string("&#39;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+        return out;
+    };
+    const std::string call = "leaks('" + file + "', '" + up + "', '" + net + "')";
+    const std::string scripted = attempts + netMarkup + "<script>" + checks + call +
+                                 ".then((found) => parent.postMessage(found, '*'));</script>";
+    return "<!doctype html><html lang=en><meta charset=utf-8><title>boundary</title>"
+           "<style>html,body{margin:0;background:rgb(128,128,128)}#status{height:200px;background:rgb(128,128,128)}"
+           "iframe{border:0;width:200px;height:150px;background:white;vertical-align:top}</style>" +
+           attempts + netMarkup + "<div id=status></div><iframe sandbox srcdoc='" + srcdoc(attempts + netMarkup) +
+           "'></iframe><iframe sandbox=allow-scripts srcdoc='" + srcdoc(scripted) + "'></iframe>" +
+           "<script>" + checks +
+           R"(
+        const fromExample = new Promise((done) => addEventListener('message', (e) => done(e.data), {once: true}));
+        const loaded = new Promise((done) => addEventListener('load', done, {once: true}));
+        loaded.then(() => Promise.all([)" + call + R"(, fromExample])).then(([own, example]) => {
+            const found = own | (example ? 32 : 0);
+            document.getElementById('status').style.background = found ? `rgb(255, ${found}, 0)` : 'rgb(0, 160, 0)';
+        });
+        </script>)";
+}
+
+// Writes what would show a leak beside the application folder: a red
+// picture, a stylesheet that turns text red, a script that marks the page,
+// a caption track and a sound.
+void writeSecrets(const fs::path& outside) {
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect width='60' height='60' "
+           "fill='red'/></svg>";
+    std::ofstream(outside / "secret.css") << "body{color:rgb(255,0,0);background:red}";
+    std::ofstream(outside / "secret.js") << "document.documentElement.dataset.leak = 'script';";
+    std::ofstream(outside / "secret.vtt") << "WEBVTT\n\n00:00.000 --> 00:01.000\nsecret\n";
+    // A tenth of a second of silence: 8 kHz, 8-bit mono WAV.
+    std::ofstream wav(outside / "secret.wav", std::ios::binary);
+    const std::uint32_t samples = 800;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.put(char(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) { wav.put(char(v)).put(char(v >> 8)); };
+    wav << "RIFF";
+    u32(36 + samples);
+    wav << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
+    wav << "data";
+    u32(samples);
+    wav << std::string(samples, char(128));
+}
+
+TEST_F(Program, pagesAndExamplesReachNothingOutsideTheFolderAndNoNetwork) {
+    LoopbackServer server;
+    ASSERT_GT(server.port(), 0);
+    writeSecrets(root / "outside");
+    std::ofstream(folder / "01.dat") << boundaryPage(root / "outside", server.port());
+    start();
+    std::array<int, 3> status{};
+    ASSERT_TRUE(waitFor([&] {
+        status = pixel(168 + 272, 80 + 100);
+        return (status[0] == 255 && status[2] == 0) || status == std::array<int, 3>{0, 160, 0};
+    }, 30s)) << "the page never finished its checks";
+    EXPECT_EQ(status[0], 0) << "leaks (bits: 1 picture, 2 stylesheet, 4 script, 8 track, 16 sound, 32 from the "
+                               "scripted example): "
+                            << status[1];
+    // The example without scripts can only show what reached it.
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 168, 80 + 200, 200, 150, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int red = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) == 0xFF0000) ++red;
+    XDestroyImage(image);
+    EXPECT_EQ(red, 0) << "the example without scripts showed something from outside";
+    // A beacon may leave after its page moved on: give stragglers a moment.
+    waitFor([&] { return !server.heard().empty(); }, 1s);
+    std::string heard;
+    for (const std::string& line : server.heard()) heard += "\n  " + line;
+    EXPECT_TRUE(heard.empty()) << "the loopback server heard:" << heard;
 }
 
 }  // namespace

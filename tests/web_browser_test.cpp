@@ -82,13 +82,6 @@ public:
 
     std::string bodyText() { return eval("document.body.firstChild.textContent"); }
 
-    // Runs `script` in the page shown, which makes the view load another.
-    void evalAndWaitForLoad(const std::string& script) {
-        const int before = loaded + failed;
-        eval(script);
-        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << script;
-    }
-
     static inline wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
     fs::path folder;
@@ -146,6 +139,30 @@ TEST_F(KeptPages, playersPauseWhenTheirPageIsLeft) {
         << "the player started again with page a";
 }
 
+// A page whose load failed is loaded again when it is next shown, even
+// though its file looks as before: here a link that led out of the folder
+// (refused) and then to a file inside it of the same size and time.
+TEST_F(KeptPages, aFailedPageIsTriedAgain) {
+    const fs::path outside = folder.string() + "-outside";
+    fs::create_directories(outside);
+    writePage(outside / "a.dat", "a");
+    writePage(folder / "real-a.dat", "a");
+    fs::last_write_time(folder / "real-a.dat", fs::last_write_time(outside / "a.dat"));
+    fs::remove(folder / "a.dat");
+    fs::create_symlink(outside / "a.dat", folder / "a.dat");
+    browser->Navigate(path("a"));
+    ASSERT_TRUE(waitFor([&] { return failed == 1; })) << "a link out of the folder was served";
+    failed = 0;
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    fs::remove(folder / "a.dat");
+    fs::create_symlink(folder / "real-a.dat", folder / "a.dat");
+    const int before = loaded;
+    browser->Navigate(path("a"));
+    ASSERT_TRUE(waitFor([&] { return loaded > before; }));
+    EXPECT_EQ(bodyText(), "\"a\"");
+    fs::remove_all(outside);
+}
+
 TEST_F(KeptPages, focusMovesWithThePageShown) {
     ASSERT_NO_FATAL_FAILURE(open("a"));
     browser->focus();
@@ -198,13 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Disturbance{"fileRewritten", nullptr,
                                   [](KeptPages& t) { writePage(t.path("a"), "a, second edition"); },
                                   false, "\"a, second edition\""},
-                      Disturbance{"viewFollowedALink",
+                      Disturbance{"linkElsewhereRefused",
                                   [](KeptPages& t) {
-                                      t.evalAndWaitForLoad("location.href = '" +
-                                                           lesson_scheme::urlForPath(t.path("c")) +
-                                                           "'");
+                                      t.eval("location.href = '" + lesson_scheme::urlForPath(t.path("c")) +
+                                             "'; true");
                                   },
-                                  nullptr, false, "\"a\""}),
+                                  nullptr, true, "\"a\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
