@@ -123,6 +123,16 @@ Extents extentsOf(const Object& a) {
     return e;
 }
 
+// The child of `a` at a point of its top-level window.
+Object objectAt(const Object& a, int x, int y) {
+    AtspiComponent* component = atspi_accessible_get_component_iface(a.get());
+    if (!component) return nullptr;
+    AtspiAccessible* found =
+        atspi_component_get_accessible_at_point(component, x, y, ATSPI_COORD_TYPE_WINDOW, nullptr);
+    g_object_unref(component);
+    return found ? hold(found) : nullptr;
+}
+
 std::string uriOf(const Object& a) {
     std::string uri;
     if (AtspiHyperlink* link = atspi_accessible_get_hyperlink(a.get())) {
@@ -391,6 +401,9 @@ TEST_F(ScreenReader, aboutWindowReadsAsTextsLinksAndACloseButton) {
         EXPECT_EQ(tagwise_test::percentDecoded(uriOf(controls[i])), want.address);
         const bool acts = want.role != ATSPI_ROLE_LABEL;
         EXPECT_EQ(actionNames(controls[i]).size(), acts ? 1u : 0u);
+        // What the pointer is over, as a screen reader's mouse review asks.
+        const Object painter = hold(atspi_accessible_get_parent(controls[i].get(), nullptr));
+        EXPECT_EQ(objectAt(painter, e.x + e.width / 2, e.y + e.height / 2), controls[i]);
     }
     const Extents close = extentsOf(control(about, ATSPI_ROLE_PUSH_BUTTON, "Close"));
     EXPECT_EQ(close.width, 32);
