@@ -104,7 +104,7 @@ gboolean pressLater(GtkWidget* widget, int item) {
 
 struct TagwiseHyperlink {
     AtkHyperlink parent;
-    AtkObject* link;  // the link item, which owns this hyperlink
+    AtkObject* link;  // weak: the link item owns this, but AT-SPI may keep it longer
     gchar* address;
 };
 struct TagwiseHyperlinkClass {
@@ -117,7 +117,11 @@ void tagwise_hyperlink_init(TagwiseHyperlink*) {}
 
 void tagwise_hyperlink_class_init(TagwiseHyperlinkClass* klass) {
     G_OBJECT_CLASS(klass)->finalize = [](GObject* object) {
-        g_free(reinterpret_cast<TagwiseHyperlink*>(object)->address);
+        TagwiseHyperlink* hyperlink = reinterpret_cast<TagwiseHyperlink*>(object);
+        if (hyperlink->link)
+            g_object_remove_weak_pointer(G_OBJECT(hyperlink->link),
+                                         reinterpret_cast<gpointer*>(&hyperlink->link));
+        g_free(hyperlink->address);
         G_OBJECT_CLASS(tagwise_hyperlink_parent_class)->finalize(object);
     };
     AtkHyperlinkClass* link = ATK_HYPERLINK_CLASS(klass);
@@ -128,7 +132,9 @@ void tagwise_hyperlink_class_init(TagwiseHyperlinkClass* klass) {
         return i == 0 ? reinterpret_cast<TagwiseHyperlink*>(h)->link : nullptr;
     };
     link->get_n_anchors = [](AtkHyperlink*) -> gint { return 1; };
-    link->is_valid = [](AtkHyperlink*) -> gboolean { return TRUE; };
+    link->is_valid = [](AtkHyperlink* h) -> gboolean {
+        return reinterpret_cast<TagwiseHyperlink*>(h)->link != nullptr;
+    };
     link->get_start_index = [](AtkHyperlink*) -> gint { return 0; };
     link->get_end_index = [](AtkHyperlink*) -> gint { return 0; };
 }
@@ -289,6 +295,7 @@ AtkObject* newItem(AtkObject* window, int index, const Item& item) {
         auto* hyperlink =
             static_cast<TagwiseHyperlink*>(g_object_new(tagwise_hyperlink_get_type(), nullptr));
         hyperlink->link = object;
+        g_object_add_weak_pointer(G_OBJECT(object), reinterpret_cast<gpointer*>(&hyperlink->link));
         hyperlink->address = g_strdup(item.address.c_str());
         reinterpret_cast<TagwiseAccessibleLink*>(object)->hyperlink = ATK_HYPERLINK(hyperlink);
     }
