@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install
 # what is missing first (tools/install-deps.sh, the group each one needs),
 # then configure and build.
-.PHONY: run test deps build package bench clean
+.PHONY: run test deps build package bench windows-check clean
 
 JOBS ?= $(shell nproc)
 
@@ -40,6 +40,14 @@ test: build
 bench: build
 	@tools/install-deps.sh dev
 	@tools/bench/run.sh
+
+# The display-free parts and the link opener cross-compiled for Windows and
+# tested under Wine (README, Windows). Not part of `make test`.
+windows-check:
+	@tools/install-deps.sh windows
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+	@ctest --preset windows
 
 clean:
 	rm -rf build

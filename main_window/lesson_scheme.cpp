@@ -47,6 +47,15 @@ std::optional<std::string> decodePath(std::string_view encoded) {
     return out;
 }
 
+// Paths cross this interface as UTF-8 on every platform; a narrow path on
+// Windows would be in the ANSI code page instead.
+fs::path fromUtf8(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+std::string toUtf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 bool isInside(const fs::path& file, const fs::path& folder) {
     const auto [folderEnd, fileIt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
     return folderEnd == folder.end() && fileIt != file.end();
@@ -56,8 +65,12 @@ bool isInside(const fs::path& file, const fs::path& folder) {
 
 std::string urlForPath(std::string_view absolutePath) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    // Forward slashes, and one more before a drive ("C:\a" -> "/C:/a"), as
+    // in file: URLs.
+    std::string path = toUtf8(fromUtf8(absolutePath).generic_u8string());
+    if (path.empty() || path.front() != '/') path.insert(0, 1, '/');
     std::string url = std::string(kScheme) + "://";
-    for (unsigned char c : absolutePath) {
+    for (unsigned char c : path) {
         if (isUnreserved(c) || c == '/') {
             url.push_back(static_cast<char>(c));
         } else {
@@ -78,19 +91,23 @@ std::optional<std::string> resolve(std::string_view url, const std::string& appl
 
     const std::optional<std::string> decoded = decodePath(rest);
     if (!decoded) return std::nullopt;
-    const fs::path requested(*decoded);
+    fs::path requested = fromUtf8(*decoded);
+    // "/C:/a" names "C:/a" where paths start with a drive; elsewhere no path
+    // has a root name and the slash stays.
+    if (const fs::path drive = fromUtf8(std::string_view(*decoded).substr(1)); drive.has_root_name())
+        requested = drive;
     for (const fs::path& part : requested) {
         if (part == "..") return std::nullopt;
     }
 
     std::error_code ec;
-    const fs::path folder = fs::canonical(applicationFolder, ec);
+    const fs::path folder = fs::canonical(fromUtf8(applicationFolder), ec);
     if (ec) return std::nullopt;
     const fs::path file = fs::canonical(requested, ec);
     if (ec || !isInside(file, folder)) return std::nullopt;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    if (!withheld.empty() && fs::equivalent(file, withheld, ec)) return std::nullopt;
-    return file.string();
+    if (!withheld.empty() && fs::equivalent(file, fromUtf8(withheld), ec)) return std::nullopt;
+    return toUtf8(file);
 }
 
 bool mayLoadInView(std::string_view url) {

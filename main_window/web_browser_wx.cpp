@@ -1,7 +1,6 @@
 // WebBrowser1 where the system browser control is used through wxWebView.
 // Lesson files are served by a wxWebView handler for our scheme, registered
 // before the view is created, so .dat pages arrive typed as HTML.
-#include <algorithm>
 #include <filesystem>
 
 #include <wx/filesys.h>
@@ -16,17 +15,6 @@ namespace main_window {
 
 namespace {
 
-// "C:\a\b" -> "/C:/a/b": the lesson scheme works on forward-slash paths.
-std::string toUrlPath(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path.empty() || path.front() == '/' ? path : "/" + path;
-}
-
-std::string fromUrlPath(std::string path) {
-    if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
-    return path;
-}
-
 class LessonHandler final : public wxWebViewHandler {
 public:
     explicit LessonHandler(std::string folder)
@@ -36,8 +24,7 @@ public:
         const std::string url = uri.utf8_string();
         const std::string prefix = std::string(lesson_scheme::kScheme) + ":///";
         if (url.rfind(prefix, 0) != 0) return nullptr;
-        // Resolve against forward-slash paths, then open with the native form.
-        const std::optional<std::string> path = lesson_scheme::resolve(url, toUrlPath(m_folder));
+        const std::optional<std::string> path = lesson_scheme::resolve(url, m_folder);
         if (!path) return nullptr;
         const std::filesystem::path file(std::u8string(path->begin(), path->end()));
         auto* stream = new wxFFileInputStream(wxString(file.wstring()));
@@ -57,7 +44,7 @@ class WxBrowser final : public WebBrowser {
 public:
     WxBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
         m_view = wxWebView::New();
-        m_view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new LessonHandler(fromUrlPath(folder))));
+        m_view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new LessonHandler(folder)));
         m_view->Create(parent, wxID_ANY, wxWebViewDefaultURLStr, position, size);
         m_view->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) {
             if (m_onLoad) m_onLoad(true);
@@ -71,7 +58,7 @@ public:
     }
 
     void Navigate(const std::string& path) override {
-        m_view->LoadURL(wxString::FromUTF8(lesson_scheme::urlForPath(toUrlPath(path))));
+        m_view->LoadURL(wxString::FromUTF8(lesson_scheme::urlForPath(path)));
     }
     // The system control loads each page when it is shown.
     void KeepReady(const std::vector<std::string>&) override {}

@@ -82,9 +82,10 @@ TEST(DisplayCaption, doubledAmpersandReadsAsOneAndNoAccessKeyIsMarked) {
 // ---------------------------------------------------------------------------
 // The real link opener
 
-// Contact addresses a release might configure, some hostile to a shell.
+// Contact addresses a release might configure, some hostile to a POSIX
+// shell or to a Windows command line.
 std::vector<std::string> hostileAddresses() {
-    const std::string pwn = desktop->pwnScript();
+    const std::string pwn = desktop->pwnCommand();
     return {
         "support@tagwise.example",
         "first last@example.org",
@@ -93,6 +94,8 @@ std::vector<std::string> hostileAddresses() {
         "$(" + pwn + ")@example.org",
         "`" + pwn + "`@example.org",
         "x' ; " + pwn + " ; '\"$(" + pwn + ")\"`" + pwn + "`\\@example.org",
+        "x\" & " + pwn + " & \"@example.org",
+        "a|" + pwn + "|b^@example.org",
         "caf\xc3\xa9 & co@example.org",
     };
 }

@@ -1,11 +1,30 @@
 # The About window: its display-free parts, its settings header, and the
 # window itself under a private display.
 
+# The private desktop whose URL handler records what it is started with.
+if(WIN32)
+  add_library(tagwise_url_desktop STATIC about_url_desktop_win.cpp)
+  add_executable(url_recorder url_recorder_win.cpp)
+  target_link_libraries(url_recorder PRIVATE shell32)
+else()
+  add_library(tagwise_url_desktop STATIC about_url_desktop_posix.cpp)
+endif()
+target_include_directories(tagwise_url_desktop PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+
 add_executable(about_links_test about_links_test.cpp)
-target_link_libraries(about_links_test PRIVATE tagwise_about_core GTest::gtest)
+target_link_libraries(about_links_test PRIVATE tagwise_about_core tagwise_url_desktop GTest::gtest)
+if(WIN32)
+  add_dependencies(about_links_test url_recorder)
+endif()
 # Cases are tables of strings: named by their index, as a printed value
 # would be a pointer, different in every build and the same for two cases.
-gtest_discover_tests(about_links_test NO_PRETTY_VALUES PROPERTIES LABELS about)
+# On Windows the recorder is registered for the whole (Wine) machine, so
+# the tests take turns; elsewhere each has a desktop of its own.
+set(_links_properties LABELS about)
+if(WIN32)
+  list(APPEND _links_properties RESOURCE_LOCK tagwise_url_handlers)
+endif()
+gtest_discover_tests(about_links_test NO_PRETTY_VALUES PROPERTIES ${_links_properties})
 
 # A probe copy of the settings header with values no literal survives unless
 # every byte is escaped: quotes, backslashes (one at the end), list and
@@ -30,5 +49,6 @@ endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ABOUT_TEST_X REQUIRED IMPORTED_TARGET gtk+-3.0 x11 xfixes)
 add_executable(about_window_test about_window_test.cpp)
-target_link_libraries(about_window_test PRIVATE tagwise_about GTest::gtest PkgConfig::ABOUT_TEST_X)
+target_link_libraries(about_window_test PRIVATE tagwise_about tagwise_url_desktop GTest::gtest
+                      PkgConfig::ABOUT_TEST_X)
 tagwise_gui_test(about_window_test)

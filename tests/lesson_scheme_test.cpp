@@ -3,62 +3,67 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lesson_scheme.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace lesson_scheme;
+using tagwise_test::utf8;
 
-// An application folder with a page, an asset, a file beside the folder and
-// links that point in and out.
+// An application folder with a page, an asset and a file beside the folder,
+// and, where the system can make them, links that point in and out.
 class LessonFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("tagwise-scheme-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        app = root / "My Lessons #1 100% \xC3\xBC";
+        app = root.path() / fs::path(u8"My Lessons #1 100% \u00fc");
         fs::create_directories(app / "assets");
         write(app / "01.dat");
         write(app / "assets" / "lesson.css");
-        write(root / "secret.txt");
-        fs::create_symlink(root / "secret.txt", app / "out.dat");
-        fs::create_symlink(app / "01.dat", app / "in.dat");
-        fs::create_symlink(root / "missing", app / "dangling.dat");
+        write(root.path() / "secret.txt");
         fs::create_directory(app / "06.dat");
+        links = tagwise_test::canMakeSymlinks(root.path(), noLinks);
+        if (links) {
+            fs::create_symlink(root.path() / "secret.txt", app / "out.dat");
+            fs::create_symlink(app / "01.dat", app / "in.dat");
+            fs::create_symlink(root.path() / "missing", app / "dangling.dat");
+        }
     }
-    void TearDown() override { fs::remove_all(root); }
     static void write(const fs::path& p) { std::ofstream(p) << "x"; }
 
-    std::optional<std::string> request(const std::string& url) { return resolve(url, app.string()); }
+    std::optional<std::string> request(const std::string& url) { return resolve(url, utf8(app)); }
 
-    fs::path root;
+    tagwise_test::TempFolder root{"tagwise-scheme"};
     fs::path app;
+    bool links = false;
+    std::string noLinks;
 };
 
 TEST_F(LessonFolder, pathsSurviveTheTripThroughAUrl) {
-    const std::string url = urlForPath((app / "01.dat").string());
+    const std::string page = utf8(fs::canonical(app / "01.dat"));
+    const std::string url = urlForPath(utf8(app / "01.dat"));
+    EXPECT_EQ(url.rfind("tagwise:///", 0), 0u) << url;
     EXPECT_EQ(url.find(' '), std::string::npos);
     EXPECT_EQ(url.find('#'), std::string::npos);
     EXPECT_EQ(url.find('?'), std::string::npos);
-    EXPECT_EQ(request(url), (app / "01.dat").string());
+    EXPECT_EQ(url.find('\\'), std::string::npos);
+    EXPECT_EQ(request(url), page);
     // Fragments and queries name the same file.
-    EXPECT_EQ(request(url + "#quiz"), (app / "01.dat").string());
-    EXPECT_EQ(request(url + "?x=1"), (app / "01.dat").string());
+    EXPECT_EQ(request(url + "#quiz"), page);
+    EXPECT_EQ(request(url + "?x=1"), page);
 }
 
 TEST_F(LessonFolder, servesOnlyRegularFilesInsideTheFolder) {
-    const std::string base = urlForPath(app.string());
+    const std::string base = urlForPath(utf8(app));
     struct Case {
         std::string url;
         bool served;
     };
     const Case cases[] = {
         {base + "/assets/lesson.css", true},
-        {base + "/in.dat", true},                        // a link that stays inside
-        {base + "/out.dat", false},                      // a link that leads out
-        {base + "/dangling.dat", false},
         {base + "/06.dat", false},                       // a folder
         {base + "/02.dat", false},                       // missing
         {base + "/../secret.txt", false},
@@ -68,24 +73,38 @@ TEST_F(LessonFolder, servesOnlyRegularFilesInsideTheFolder) {
         {base + "/01.dat%", false},
         {base + "/01.da%7", false},
         {base, false},                                   // the folder itself
-        {urlForPath((root / "secret.txt").string()), false},
-        {"file://" + (app / "01.dat").string(), false},
-        {"tagwise:" + (app / "01.dat").string(), false},
+        {urlForPath(utf8(root.path() / "secret.txt")), false},
+        {"file://" + utf8(app / "01.dat"), false},
+        {"tagwise:" + utf8(app / "01.dat"), false},
     };
     for (const Case& c : cases) EXPECT_EQ(request(c.url).has_value(), c.served) << c.url;
 }
 
 TEST_F(LessonFolder, theProgramItselfIsNotServed) {
     write(app / "tagwise");
-    fs::create_symlink(app / "tagwise", app / "alias");
-    for (const char* name : {"tagwise", "alias"})
-        EXPECT_FALSE(resolve(urlForPath((app / name).string()), app.string(), (app / "tagwise").string())) << name;
-    EXPECT_TRUE(resolve(urlForPath((app / "01.dat").string()), app.string(), (app / "tagwise").string()));
+    const std::string program = utf8(app / "tagwise");
+    std::vector<std::string> names{"tagwise"};
+    if (links) {
+        fs::create_symlink(app / "tagwise", app / "alias");
+        names.push_back("alias");
+    }
+    for (const std::string& name : names)
+        EXPECT_FALSE(resolve(urlForPath(utf8(app / name)), utf8(app), program)) << name;
+    EXPECT_TRUE(resolve(urlForPath(utf8(app / "01.dat")), utf8(app), program));
+}
+
+TEST_F(LessonFolder, linksAreFollowedAndMustEndInsideTheFolder) {
+    if (!links) GTEST_SKIP() << noLinks;
+    const std::string base = urlForPath(utf8(app));
+    EXPECT_EQ(request(base + "/in.dat"), utf8(fs::canonical(app / "01.dat")));  // stays inside
+    EXPECT_FALSE(request(base + "/out.dat"));                                  // leads out
+    EXPECT_FALSE(request(base + "/dangling.dat"));
 }
 
 TEST_F(LessonFolder, aFolderReachedThroughALinkStillServesItsFiles) {
-    fs::create_symlink(app, root / "link");
-    EXPECT_TRUE(resolve(urlForPath((root / "link" / "01.dat").string()), (root / "link").string()));
+    if (!links) GTEST_SKIP() << noLinks;
+    fs::create_symlink(app, root.path() / "link");
+    EXPECT_TRUE(resolve(urlForPath(utf8(root.path() / "link" / "01.dat")), utf8(root.path() / "link")));
 }
 
 TEST(LessonScheme, contentTypes) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Debian's Wine in the prefix PREFIX, which is
+# made on first use; the emulator `make windows-check` gives CTest.
+#   wine-run.sh PREFIX PROGRAM.exe [ARG...]
+set -euo pipefail
+prefix=$(realpath -m "$1")
+shift
+
+export WINEPREFIX=$prefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and Wine would offer to
+# download them. No winebrowser: it hands URLs without a handler in the
+# prefix to the host's desktop. No menu entries on the host either.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winebrowser.exe,winemenubuilder.exe=d"
+# Console programs only: no window may open on the desktop it runs from.
+unset DISPLAY WAYLAND_DISPLAY
+
+wine=/usr/lib/wine/wine64
+[[ -x $wine ]] || { echo "wine-run: $wine is missing (tools/install-deps.sh windows)" >&2; exit 2; }
+
+# Tests start in parallel: one of them makes the prefix, the others wait.
+mkdir -p "$prefix"
+if [[ ! -f $prefix/system.reg ]]; then
+  (
+    flock 9
+    if [[ ! -f $prefix/system.reg ]]; then
+      # Without the 32-bit half it complains about syswow64 and fails, yet
+      # the 64-bit prefix is complete.
+      "$wine" wineboot --init >/dev/null 2>&1 || true
+      /usr/lib/wine/wineserver -w
+      [[ -f $prefix/system.reg ]] || { echo "wine-run: could not make the prefix $prefix" >&2; exit 2; }
+    fi
+  ) 9>"$prefix.lock"
+fi
+exec "$wine" "$@"
