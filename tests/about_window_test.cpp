@@ -30,6 +30,7 @@
 #include "gui_support.h"
 #include "modal_driver.h"
 #include "tagwise_settings.h"
+#include "window_manager_support.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TEST(AboutLayout, windowIsBorderlessFixedSizeAndCentred) {
         });
         EXPECT_EQ(about.GetSize(), wxSize(385, 241));
         EXPECT_EQ(about.GetClientSize(), wxSize(385, 241));
+        EXPECT_EQ(tagwise_test::screenRectOf(about).GetSize(), wxSize(385, 241)) << "as the X server has it";
         EXPECT_EQ(about.GetBackgroundColour(), kBackground);
         EXPECT_TRUE(about.GetIcon().IsOk());
 
@@ -546,6 +548,28 @@ TEST(AboutOpening, eachOpeningIsANewCentredWindowThatBlocksTheRestAndIsDestroyed
     EXPECT_EQ(positions[0], positions[1]);
     delete main;
 }
+
+// ---------------------------------------------------------------------------
+// The window manager
+
+class AboutWindowManagerTest : public ::testing::TestWithParam<tagwise_test::WindowManagerGesture> {};
+
+TEST_P(AboutWindowManagerTest, neitherMovesNorResizesItAndEscStillCloses) {
+    const ModalRun run = duringModal(about_window::showAboutWindow, [](frmAbout& about) {
+        const wxRect before = tagwise_test::screenRectOf(about);
+        EXPECT_EQ(before.GetSize(), wxSize(385, 241));
+        tagwise_test::perform(GetParam(), before.GetPosition() + wxPoint(300, 150), pump);
+        EXPECT_EQ(tagwise_test::screenRectOf(about), before);
+        EXPECT_TRUE(about.IsModal());
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        pump(300);
+    });
+    EXPECT_TRUE(run.closedItself) << "Esc no longer closes the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, AboutWindowManagerTest,
+                         ::testing::ValuesIn(tagwise_test::windowManagerGestures()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // The real opener

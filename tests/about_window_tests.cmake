@@ -46,9 +46,9 @@ if(NOT TARGET tagwise_about)
   return()
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(ABOUT_TEST_X REQUIRED IMPORTED_TARGET gtk+-3.0 x11 xfixes)
 add_executable(about_window_test about_window_test.cpp)
 target_link_libraries(about_window_test PRIVATE tagwise_about tagwise_url_desktop GTest::gtest
-                      PkgConfig::ABOUT_TEST_X)
+                      PkgConfig::TAGWISE_TEST_X)
 tagwise_gui_test(about_window_test)
+tagwise_gui_test_under_window_managers(about_window_test
+  "AboutLayout.windowIsBorderlessFixedSizeAndCentred:AboutPaint.windowOnTheScreen*:Keys/AboutKeyTest.onlyEscCloses/Esc:AboutClicks.imgCloseCloses:AboutOpening.*:Gestures/AboutWindowManagerTest.*")

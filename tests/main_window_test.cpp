@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "gui_support.h"
 #include "view_script.h"
 #include "modal_driver.h"
+#include "window_manager_support.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ protected:
         }
     }
 
-    void open(bool realAbout = false) {
+    // `beforeShow` runs once the window exists, before it is first shown.
+    void open(bool realAbout = false, const std::function<void()>& beforeShow = {}) {
         main_window::Seams seams;
         seams.applicationFolder = folder.string();
         seams.messageBox = [this](const std::string& text, int style, const std::string& title) {
@@ -57,6 +60,7 @@ protected:
         window->WebBrowser1().onLoadFinished([this](bool ok) {
             if (ok) ++loads;
         });
+        if (beforeShow) beforeShow();
         window->Form_Load();
         window->showMaximized();
         ASSERT_TRUE(waitFor([this] { return loads == 1 && window->IsShownOnScreen(); }));
@@ -137,6 +141,18 @@ TEST_F(MainWindow, layoutIsTheFixedDesign) {
     EXPECT_EQ(window->GetScreenRect(), wxDisplay(0u).GetClientArea());
     EXPECT_EQ(window->GetClientSize(), window->GetSize());
     EXPECT_EQ(window->txtCurText.text(), "01");
+}
+
+TEST_F(MainWindow, shownMaximizedFromItsFirstFrame) {
+    std::unique_ptr<tagwise_test::MapWatch> watch;
+    open(false, [&] { watch = std::make_unique<tagwise_test::MapWatch>(*window); });
+    const wxRect workArea = wxDisplay(0u).GetClientArea();
+    EXPECT_EQ(tagwise_test::screenRectOf(*window), workArea) << "as the X server has it";
+    if (tagwise_test::windowManager() == "jwm") {
+        GTEST_SKIP() << "jwm maps a frameless window first and maximizes it after";
+    }
+    ASSERT_TRUE(waitFor([&] { return watch->sizeWhenMapped().has_value(); }));
+    EXPECT_EQ(*watch->sizeWhenMapped(), workArea.GetSize()) << "shown at its normal size, maximized after";
 }
 
 TEST_F(MainWindow, handCursorOverButtonsOnlyAndExitTooltip) {

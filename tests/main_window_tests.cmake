@@ -6,8 +6,10 @@ add_library(tagwise_gui_test_main STATIC gui_test_main.cpp)
 target_link_libraries(tagwise_gui_test_main PUBLIC tagwise_window GTest::gtest)
 
 add_executable(main_window_test main_window_test.cpp)
-target_link_libraries(main_window_test PRIVATE tagwise_gui_test_main)
+target_link_libraries(main_window_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
 tagwise_gui_test(main_window_test)
+tagwise_gui_test_under_window_managers(main_window_test
+  "MainWindow.layoutIsTheFixedDesign:MainWindow.shownMaximizedFromItsFirstFrame:MainWindow.aboutIsModalAndOpensAgain")
 
 # The real executable, driven from outside.
 find_package(X11 REQUIRED)
@@ -17,6 +19,8 @@ target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwi
                                                  TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
 add_dependencies(program_test tagwise tagwise_pages)
 tagwise_gui_test(program_test)
+tagwise_gui_test_under_window_managers(program_test
+  "Program.startsInAFolderWithAnAwkwardNameAndExits:Program.missingFirstPageShowsMessageBeforeAnyWindowThenQuits")
 
 # The shipped pages in the real lesson view.
 add_executable(pages_in_view_test pages_in_view_test.cpp)

@@ -28,12 +28,15 @@ run_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
-# test: GoogleTest, the private X server and its window manager, the page
-# checker's Java runtime, the packaging checks, and for the screen-reader
-# tests a private session bus with the accessibility bus and AT-SPI's client
+# test: GoogleTest, the private X server and the window managers the display
+# tests run under (jwm; mutter, xfwm4, marco with the settings schemas it
+# aborts without, openbox), the page checker's Java runtime, the packaging
+# checks, a private session bus (for those window managers, and for the
+# screen-reader tests with the accessibility bus and AT-SPI's client)
 test_packages=(
-  libgtest-dev libgmock-dev
-  xvfb xauth jwm xdotool x11-utils default-jre-headless
+  libgtest-dev libgmock-dev libxtst-dev
+  xvfb xauth jwm mutter xfwm4 marco mate-settings-daemon-common openbox
+  xdotool x11-utils default-jre-headless
   desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file lintian
   dbus-daemon at-spi2-core libatspi2.0-dev
 )

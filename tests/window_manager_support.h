@@ -1,0 +1,161 @@
+// What the window manager does with the program's windows, seen from the X
+// server, and the gestures with which a user asks it to move or resize a
+// window. For the display tests that run under each desktop's window manager
+// (tests/with-display.sh --wm).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/gdicmn.h>
+#include <wx/toplevel.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace tagwise_test {
+
+// The window manager the display runs, as tests/with-display.sh names it.
+inline std::string windowManager() {
+    const char* name = std::getenv("TAGWISE_TEST_WM");
+    return name ? name : "";
+}
+
+inline Window xWindowOf(wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    gtk_widget_realize(widget);
+    return GDK_WINDOW_XID(gtk_widget_get_window(widget));
+}
+
+// Where the window really is on the screen and how large, asked of the X
+// server rather than of the toolkit's own bookkeeping.
+inline wxRect screenRectOf(wxTopLevelWindow& window) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Window xid = xWindowOf(window);
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, xid, &root, &x, &y, &width, &height, &border, &depth)) return {};
+    XTranslateCoordinates(display, xid, root, 0, 0, &x, &y, &child);
+    return {x, y, int(width), int(height)};
+}
+
+// Watches how the window manager first shows a window: the size the window
+// has at the moment it is mapped. Start it before the window is shown.
+class MapWatch {
+public:
+    explicit MapWatch(wxTopLevelWindow& window) : m_display(XOpenDisplay(nullptr)) {
+        if (!m_display) return;
+        m_window = xWindowOf(window);
+        XWindowAttributes a;
+        XGetWindowAttributes(m_display, m_window, &a);
+        m_size = {a.width, a.height};
+        XSelectInput(m_display, m_window, StructureNotifyMask);
+        XSync(m_display, False);
+    }
+    ~MapWatch() {
+        if (m_display) XCloseDisplay(m_display);
+    }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    // The window's size when it was first mapped, once it has been.
+    std::optional<wxSize> sizeWhenMapped() {
+        while (m_display && XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (m_mapped) continue;
+            if (event.type == ConfigureNotify)
+                m_size = {event.xconfigure.width, event.xconfigure.height};
+            else if (event.type == MapNotify)
+                m_mapped = m_size;
+        }
+        return m_mapped;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+    wxSize m_size;
+    std::optional<wxSize> m_mapped;
+};
+
+// A user's request to the window manager to move or resize a window: a
+// drag with a modifier held, or a keyboard move or resize followed by
+// arrow keys and Return.
+struct WindowManagerGesture {
+    const char* name;
+    KeySym modifier;
+    unsigned button;  // 0: keys instead of a drag
+    KeySym key;       // with the modifier, for keys
+};
+
+// The gestures of the desktops' window managers: Alt+drag moves in jwm,
+// marco, openbox and xfwm4, Super+drag in mutter; the middle or right button
+// resizes; Alt+F7 and Alt+F8 move and resize from the keyboard.
+inline const std::vector<WindowManagerGesture>& windowManagerGestures() {
+    static const std::vector<WindowManagerGesture> gestures{
+        {"AltDrag", XK_Alt_L, 1, 0},        {"AltMiddleDrag", XK_Alt_L, 2, 0},
+        {"AltRightDrag", XK_Alt_L, 3, 0},   {"SuperDrag", XK_Super_L, 1, 0},
+        {"SuperMiddleDrag", XK_Super_L, 2, 0}, {"KeyboardMove", XK_Alt_L, 0, XK_F7},
+        {"KeyboardResize", XK_Alt_L, 0, XK_F8},
+    };
+    return gestures;
+}
+
+inline void PrintTo(const WindowManagerGesture& g, std::ostream* os) { *os << g.name; }
+
+// Performs a gesture through XTest, starting at `from` (screen coordinates).
+// `pump` keeps the program's event loop running between the steps.
+inline void perform(const WindowManagerGesture& gesture, wxPoint from,
+                    const std::function<void(int ms)>& pump) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const auto key = [&](KeySym sym, bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down, 0);
+        XFlush(display);
+        pump(20);
+    };
+    XTestFakeMotionEvent(display, -1, from.x, from.y, 0);
+    XFlush(display);
+    pump(30);
+    key(gesture.modifier, true);
+    if (gesture.button) {
+        XTestFakeButtonEvent(display, gesture.button, True, 0);
+        XFlush(display);
+        pump(30);
+        for (int step = 1; step <= 6; ++step) {
+            XTestFakeMotionEvent(display, -1, from.x + 20 * step, from.y + 15 * step, 0);
+            XFlush(display);
+            pump(30);
+        }
+        XTestFakeButtonEvent(display, gesture.button, False, 0);
+        XFlush(display);
+        pump(20);
+        key(gesture.modifier, false);
+    } else {
+        key(gesture.key, true);
+        key(gesture.key, false);
+        key(gesture.modifier, false);
+        pump(150);
+        for (KeySym arrow : {XK_Right, XK_Right, XK_Right, XK_Down, XK_Down}) {
+            key(arrow, true);
+            key(arrow, false);
+        }
+        key(XK_Return, true);
+        key(XK_Return, false);
+    }
+    // Nothing to wait for when the window manager rightly does nothing: give
+    // it the time it takes to move a window when it does.
+    pump(300);
+}
+
+}  // namespace tagwise_test
