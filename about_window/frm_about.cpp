@@ -8,6 +8,7 @@
 #include "layout.h"
 #include "links.h"
 #include "tagwise_settings.h"
+#include "window_hints.h"
 
 namespace about_window {
 
@@ -87,6 +88,7 @@ frmAbout::frmAbout(ShellOpener open)
 
     describeControls();
     CentreOnScreen();
+    window_hints::keepFixed(*this);
 
     Bind(wxEVT_PAINT, &frmAbout::onPaint, this);
     Bind(wxEVT_CHAR_HOOK, &frmAbout::onCharHook, this);

@@ -18,6 +18,7 @@
 #include "option_mark.h"
 #include "picture_box.h"
 #include "product.h"
+#include "window_hints.h"
 
 namespace main_window {
 
@@ -58,6 +59,7 @@ frmMain::frmMain(Seams seams)
     m_folder = m_seams.applicationFolder ? m_seams.applicationFolder : executableFolder();
     SetIcon(art::applicationIcon());
     SetClientSize(788, 585);
+    window_hints::letMaximize(*this);
     createControls();
     txtCurText.onChange([this] { m_display.txtCurText_Change(); });
     // A close request from the system ends the program at once, like Exit.
@@ -118,8 +120,12 @@ void frmMain::keepPagesReady() {
 }
 
 void frmMain::showMaximized() {
-    Show();
+    // Maximized before it is first shown: openbox, marco, mutter and xfwm4
+    // then map it at its full size, where asked after Show() openbox and
+    // xfwm4 showed it at its normal size first. jwm maximizes it just after
+    // mapping it either way.
     Maximize();
+    Show();
     m_browser->focus();
 }
 

@@ -275,16 +275,25 @@ TEST(AboutPaint, outlineBackgroundPicturesAndTextWhereTheyBelong) {
 
 TEST(AboutPaint, windowOnTheScreenShowsTheOutlineAndBackground) {
     duringModal(about_window::showAboutWindow, [](frmAbout& about) {
-        pump(200);
-        const wxPoint at = about.GetScreenPosition();
-        wxBitmap shot(389, 245, 24);
-        {
-            wxMemoryDC memory(shot);
-            wxScreenDC screen;
-            memory.Blit(0, 0, 389, 245, &screen, at.x - 2, at.y - 2);
-        }
-        const wxImage image = shot.ConvertToImage();
         const wxColour red(255, 0, 0);
+        // The window and 2 px around it, as on the screen.
+        const auto shoot = [&about] {
+            const wxPoint at = about.GetScreenPosition();
+            wxBitmap shot(389, 245, 24);
+            {
+                wxMemoryDC memory(shot);
+                wxScreenDC screen;
+                memory.Blit(0, 0, 389, 245, &screen, at.x - 2, at.y - 2);
+            }
+            return shot.ConvertToImage();
+        };
+        // A compositing window manager (mutter, marco) puts the window on
+        // the screen some frames after it became active.
+        wxImage image;
+        waitFor([&] {
+            image = shoot();
+            return sameColour(image, 2, 2, red);
+        });
         for (wxPoint p : {wxPoint(0, 0), wxPoint(1, 1), wxPoint(384, 240), wxPoint(383, 0), wxPoint(0, 239)})
             EXPECT_TRUE(sameColour(image, p.x + 2, p.y + 2, red)) << p.x << "," << p.y;
         EXPECT_FALSE(sameColour(image, 0, 0, red)) << "outline drawn outside the window";

@@ -50,5 +50,9 @@ add_executable(about_window_test about_window_test.cpp)
 target_link_libraries(about_window_test PRIVATE tagwise_about tagwise_url_desktop GTest::gtest
                       PkgConfig::TAGWISE_TEST_X)
 tagwise_gui_test(about_window_test)
+# Its size and place, Esc and the close picture (which a window cut short
+# would lose), and the window manager's gestures. Not what the screen shows:
+# under mutter and marco, which composite, a screen capture came out black
+# now and then.
 tagwise_gui_test_under_window_managers(about_window_test
-  "AboutLayout.windowIsBorderlessFixedSizeAndCentred:AboutPaint.windowOnTheScreen*:Keys/AboutKeyTest.onlyEscCloses/Esc:AboutClicks.imgCloseCloses:AboutOpening.*:Gestures/AboutWindowManagerTest.*")
+  "AboutLayout.windowIsBorderlessFixedSizeAndCentred:Keys/AboutKeyTest.onlyEscCloses/Esc:AboutClicks.imgCloseCloses:AboutOpening.*:Gestures/AboutWindowManagerTest.*")

@@ -114,6 +114,15 @@ inline const std::vector<WindowManagerGesture>& windowManagerGestures() {
 
 inline void PrintTo(const WindowManagerGesture& g, std::ostream* os) { *os << g.name; }
 
+// Whether another client holds the keyboard, as a window manager's menu does.
+inline bool inputGrabbed(Display* display) {
+    const int status = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
+                                     GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    return status == AlreadyGrabbed;
+}
+
 // Performs a gesture through XTest, starting at `from` (screen coordinates).
 // `pump` keeps the program's event loop running between the steps.
 inline void perform(const WindowManagerGesture& gesture, wxPoint from,
@@ -156,6 +165,14 @@ inline void perform(const WindowManagerGesture& gesture, wxPoint from,
     // Nothing to wait for when the window manager rightly does nothing: give
     // it the time it takes to move a window when it does.
     pump(300);
+    // A gesture may instead open the window manager's menu of the window
+    // (marco: Alt and the middle button), which holds the keyboard until
+    // Esc closes it.
+    for (int tries = 0; tries < 3 && inputGrabbed(display); ++tries) {
+        key(XK_Escape, true);
+        key(XK_Escape, false);
+        pump(200);
+    }
 }
 
 }  // namespace tagwise_test

@@ -15,8 +15,9 @@ fi
 case "$wm_name" in
     jwm) wm_command=(jwm -f "$here/jwmrc") ;;
     openbox) wm_command=(openbox --sm-disable) ;;
-    # Compositing as the desktops ship it: on for mutter (always) and marco,
-    # off for xfwm4, whose compositor needs more than Xvfb offers.
+    # Compositing as the desktops ship it for mutter (always) and marco. Off
+    # for xfwm4: on Xvfb its compositor does not start anyway ("another
+    # compositing manager is running", where none is).
     marco) wm_command=(marco --sm-disable) ;;
     xfwm4) wm_command=(xfwm4 --sm-client-disable --compositor=off) ;;
     mutter) wm_command=(mutter --x11 --sm-disable) ;;
