@@ -47,6 +47,7 @@ windows-check:
 	@tools/install-deps.sh windows
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
+	@packaging/windows/wine-run.sh build/windows/wine
 	@ctest --preset windows
 
 clean:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's Wine in the prefix PREFIX, which is
-# made on first use; the emulator `make windows-check` gives CTest.
-#   wine-run.sh PREFIX PROGRAM.exe [ARG...]
+# made on first use; the emulator `make windows-check` gives CTest. Without
+# a program it only makes the prefix, which takes longer than CTest allows
+# a test program to list its tests.
+#   wine-run.sh PREFIX [PROGRAM.exe [ARG...]]
 set -euo pipefail
 prefix=$(realpath -m "$1")
 shift
@@ -32,5 +34,13 @@ if [[ ! -f $prefix/system.reg ]]; then
       [[ -f $prefix/system.reg ]] || { echo "wine-run: could not make the prefix $prefix" >&2; exit 2; }
     fi
   ) 9>"$prefix.lock"
+fi
+if (($# == 0)); then
+  # Keep the server and Wine's own services up across a test run: each
+  # program then starts at once, and no service it would start keeps its
+  # output open after it ends.
+  /usr/lib/wine/wineserver -p30
+  "$wine" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+  exit 0
 fi
 exec "$wine" "$@"
