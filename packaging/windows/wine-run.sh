@@ -39,7 +39,8 @@ if (($# == 0)); then
   # Keep the server and Wine's own services up across a test run: each
   # program then starts at once, and no service it would start keeps its
   # output open after it ends.
-  /usr/lib/wine/wineserver -p30
+  # (An already running server refuses to start again: it serves as well.)
+  /usr/lib/wine/wineserver -p30 2>/dev/null || true
   "$wine" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
   exit 0
 fi
