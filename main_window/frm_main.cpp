@@ -101,22 +101,12 @@ void frmMain::createControls() {
 void frmMain::Form_Load() {
     SetBackgroundColour(kBackground);
     navigation::start(txtCurText);
-    keepPagesReady();
 
     // Centre the logo mark on the width the window has now, in twips.
     const float pictureWidth = static_cast<float>(Image1->GetSize().x * kTwipsPerPixel);
     const float windowWidth = static_cast<float>(GetSize().x * kTwipsPerPixel);
     const float left = (windowWidth - pictureWidth) / 2;
     Image1->Move(static_cast<int>(std::lround(left / kTwipsPerPixel)), Image1->GetPosition().y);
-}
-
-// Every section's page, in the order a learner meets them.
-void frmMain::keepPagesReady() {
-    if (!m_folder) return;
-    std::vector<std::string> pages;
-    for (const navigation::Section& row : navigation::kCatalogue)
-        pages.push_back(navigation::pageFilePath(*m_folder, std::string(row.code)));
-    m_browser->KeepReady(pages);
 }
 
 void frmMain::showMaximized() {
@@ -192,7 +182,9 @@ void frmMain::endProgram() {
         m_seams.endProgram();
         return;
     }
-    // At once: no window is asked, no closing handler runs.
+    // At once: no window is asked, no closing handler runs, and no helper
+    // process of the web engine is left behind.
+    m_browser->endEngine();
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);
 }

@@ -75,7 +75,6 @@ private:
     void endProgram() override;
 
     void createControls();
-    void keepPagesReady();
 
     Seams m_seams;
     std::optional<std::string> m_folder;

@@ -29,12 +29,12 @@ public:
 
     // Shows the file at `path` and returns at once: loads it, or brings
     // back the page kept from an earlier load if the file is unchanged.
+    // Only pages asked for are loaded.
     virtual void Navigate(const std::string& path) = 0;
 
-    // Pages the program will show: loaded in the background, one at a time
-    // while nothing else loads, so that a later Navigate shows them at once.
-    // Views that cannot keep pages ready ignore it.
-    virtual void KeepReady(const std::vector<std::string>& paths) = 0;
+    // Ends the engine's helper processes at once: the program is ending,
+    // and a busy page would otherwise keep its process running.
+    virtual void endEngine() = 0;
 
     virtual wxWindow* window() = 0;
     virtual void focus() = 0;

@@ -2,9 +2,11 @@
 // 3.2 always uses WebKit's default context, which keeps cookies, caches and
 // salt files under the home folder; our own view gets an ephemeral context
 // instead, so a session writes nothing to disk.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -247,15 +249,62 @@ struct Page {
     bool loading = false;
     bool failed = false;
     bool stopping = false;  // a load that would leave the page was refused
+    bool suspect = false;   // on screen when the engine had to be stopped
+    WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
 };
 
-// Laying out a lesson takes the engine most of a tenth of a second, so
-// every page the program will show is loaded once, in a view of its own,
-// one after the other while the learner reads. Navigating to a page that is
-// ready only brings its view to the front. A page comes back as it was
-// left, scrolled and edited, for as long as its file stays the same.
+// The engine's helper processes: the program's children that WebKit
+// started (its web and network processes), by process id.
+std::vector<pid_t> engineProcesses() {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t pid; children >> pid;) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string name;
+            if (std::getline(comm, name) && name.rfind("WebKit", 0) == 0) found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+// Resident memory of a process in bytes; 0 when it is gone.
+std::uintmax_t residentBytes(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    std::uintmax_t pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Why the engine's web process stopped, in words for a beginner.
+const char* stoppedMessage(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        return "This page asked for more memory than Tagwise lets a page have, so Tagwise stopped it. "
+               "A script in the page, or in one of its examples, may keep adding to a list that never ends.";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        return "This page never finished: a script in the page, or in one of its examples, kept running "
+               "without end &mdash; check for a loop that never stops. Tagwise stopped it so that the rest "
+               "of the program keeps working.";
+    default:
+        return "This page stopped unexpectedly.";
+    }
+}
+
+// Each page is loaded when the learner first chooses it, in a view of its
+// own, and kept: choosing it again only brings its view to the front, as it
+// was left, scrolled and edited, for as long as its file stays the same.
+// Nothing is loaded that the learner did not choose, so a page nobody chose
+// can do nothing. The kept pages share one web process; a watchdog stops
+// that process when it hangs or grows past a bound, so that one bad page
+// costs only itself a reload.
 class WebKitBrowser final : public WebBrowser {
-    static constexpr guint kPauseAfterShownMs = 250;
+    // How often the watchdog looks, and the most memory the web process may
+    // hold: the lessons need about a fifth of it.
+    static constexpr guint kWatchdogMs = 500;
+    static constexpr std::uintmax_t kWebProcessLimitBytes = std::uintmax_t(1) << 30;
+    static constexpr gint64 kHungAfterUs = 3 * G_USEC_PER_SEC;
 
 public:
     WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
@@ -295,11 +344,16 @@ public:
         m_window->SetSize(wxRect(position, size));
         gtk_widget_show(m_stack);
         m_shown = addPage("");
+        m_watchdog = g_timeout_add(kWatchdogMs, &WebKitBrowser::watch, this);
     }
 
     ~WebKitBrowser() override {
         if (m_report) g_source_remove(m_report);
-        if (m_pause) g_source_remove(m_pause);
+        g_source_remove(m_watchdog);
+        g_cancellable_cancel(m_cancel);
+        g_object_unref(m_cancel);
+        for (const auto& page : m_pages)
+            if (page->dialog) webkit_script_dialog_unref(page->dialog);
         for (const auto& page : m_pages) g_signal_handlers_disconnect_by_data(page->view, page.get());
         g_signal_handlers_disconnect_by_data(m_content, this);
         g_signal_handlers_disconnect_by_data(m_stack, this);
@@ -315,18 +369,15 @@ public:
             page = m_shown->path.empty() ? m_shown : addPage(path);
             page->path = path;
         }
-        std::erase(m_waiting, path);
+        if (page != m_shown) m_shown->suspect = false;
         if (!isCurrent(*page)) load(*page);
         show(*page);
         // A page that is ready reports the end of its load as a new load would.
         if (!page->loading && !m_report) m_report = g_idle_add(&WebKitBrowser::reportReady, this);
     }
 
-    void KeepReady(const std::vector<std::string>& paths) override {
-        for (const std::string& path : paths)
-            if (!find(path) && std::find(m_waiting.begin(), m_waiting.end(), path) == m_waiting.end())
-                m_waiting.push_back(path);
-        loadNextWaiting();
+    void endEngine() override {
+        for (pid_t pid : engineProcesses()) kill(pid, SIGKILL);
     }
 
     wxWindow* window() override { return m_window; }
@@ -404,6 +455,12 @@ private:
         webkit_settings_set_enable_page_cache(settings, FALSE);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
         g_signal_connect(page->view, "context-menu", G_CALLBACK(&WebKitBrowser::contextMenu), nullptr);
+        // print() opens nothing: no dialog the learner did not ask for.
+        g_signal_connect(page->view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*) { return TRUE; }),
+                         nullptr);
+        g_signal_connect(page->view, "script-dialog", G_CALLBACK(&WebKitBrowser::scriptDialog), page.get());
+        g_signal_connect(page->view, "web-process-terminated", G_CALLBACK(&WebKitBrowser::terminated),
+                         page.get());
         g_signal_connect(page->view, "load-changed", G_CALLBACK(&WebKitBrowser::loadChanged), page.get());
         g_signal_connect(page->view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), page.get());
         g_signal_connect(page->view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), page.get());
@@ -457,22 +514,16 @@ private:
 
     void show(Page& page) {
         if (&page == m_shown) return;
+        // An alert left open in a page put away would hold up every page.
+        if (m_shown->dialog) {
+            webkit_script_dialog_close(m_shown->dialog);
+            webkit_script_dialog_unref(m_shown->dialog);
+            m_shown->dialog = nullptr;
+        }
         const bool hadFocus = gtk_widget_has_focus(GTK_WIDGET(m_shown->view));
         gtk_stack_set_visible_child(GTK_STACK(m_stack), GTK_WIDGET(page.view));
         m_shown = &page;
         if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(page.view));
-    }
-
-    // Loads the next waiting page once nothing else is loading, so that
-    // the page on screen never waits behind one the learner has not asked
-    // for. A path waits only while it has no page (Navigate takes it out).
-    void loadNextWaiting() {
-        if (m_pause || m_waiting.empty()) return;
-        for (const auto& page : m_pages)
-            if (page->loading) return;
-        const std::string path = m_waiting.front();
-        m_waiting.pop_front();
-        load(*addPage(path));
     }
 
     static gboolean reportReady(gpointer self) {
@@ -493,21 +544,82 @@ private:
             page->stopping = false;
             return;
         }
-        if (page != b->m_shown) {
-            b->loadNextWaiting();
-            return;
-        }
-        if (b->m_onLoad) b->m_onLoad(!page->failed);
-        // The page on screen is finished but not yet painted: give it a
-        // moment of its own before the background work goes on.
-        if (!b->m_pause) b->m_pause = g_timeout_add(kPauseAfterShownMs, &WebKitBrowser::pauseOver, b);
+        if (page == b->m_shown && b->m_onLoad) b->m_onLoad(!page->failed);
     }
 
-    static gboolean pauseOver(gpointer self) {
+    // Alerts and questions of the page on screen show as usual; one from a
+    // page out of sight is answered at once (as if dismissed), since it
+    // would hold up the web process that every page shares.
+    static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+        auto* page = static_cast<Page*>(data);
+        if (page != page->browser->m_shown) return TRUE;
+        if (page->dialog) webkit_script_dialog_unref(page->dialog);
+        page->dialog = webkit_script_dialog_ref(dialog);
+        return FALSE;
+    }
+
+    // Every half second: a web process past its memory bound is stopped,
+    // and so is one that has not answered a trifling script for a few
+    // seconds (the engine itself notices a hang only while input waits).
+    static gboolean watch(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
-        b->m_pause = 0;
-        b->loadNextWaiting();
-        return G_SOURCE_REMOVE;
+        WebKitWebView* view = b->m_shown->view;
+        bool tooBig = false;
+        for (pid_t pid : engineProcesses()) tooBig = tooBig || residentBytes(pid) > kWebProcessLimitBytes;
+        const bool hung = !webkit_web_view_get_is_web_process_responsive(view) ||
+                          (b->m_probeSent && g_get_monotonic_time() - b->m_probeSent > kHungAfterUs);
+        if (tooBig || hung) {
+            b->m_stopReason =
+                tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+            b->m_probeSent = 0;
+            webkit_web_view_terminate_web_process(view);
+        } else if (!b->m_probeSent && !b->m_shown->path.empty()) {
+            b->m_probeSent = g_get_monotonic_time();
+            webkit_web_view_evaluate_javascript(view, "0", -1, "tagwise", nullptr, b->m_cancel,
+                                                &WebKitBrowser::probeAnswered, b);
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    static void probeAnswered(GObject* view, GAsyncResult* result, gpointer self) {
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value) g_object_unref(value);
+        const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+        if (error) g_error_free(error);
+        if (!cancelled) static_cast<WebKitBrowser*>(self)->m_probeSent = 0;  // else the browser is gone
+    }
+
+    // The shared web process ended: every kept page is loaded again when next
+    // shown. The page on screen is loaded again at once; if the process has
+    // to be stopped again while it is still on screen, it is the cause, and
+    // the view says so instead.
+    static void terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+        auto* page = static_cast<Page*>(data);
+        WebKitBrowser* b = page->browser;
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) reason = b->m_stopReason;
+        page->failed = true;
+        page->loading = false;
+        page->stopping = false;
+        if (page->dialog) {
+            webkit_script_dialog_unref(page->dialog);
+            page->dialog = nullptr;
+        }
+        if (page != b->m_shown || page->path.empty()) return;
+        if (!page->suspect) {
+            page->suspect = true;
+            b->load(*page);
+            return;
+        }
+        const std::string html =
+            std::string("<!doctype html><html lang=en><meta charset=utf-8><title>Stopped</title>"
+                        "<body style='font:16px sans-serif;margin:2em;line-height:1.4'><h1 style='font-size:1.3em'>"
+                        "This page was stopped</h1><p>") +
+            stoppedMessage(reason) +
+            "<p>The other sections still work. Choose this section again to load the page afresh.";
+        page->loading = true;
+        webkit_web_view_load_alternate_html(view, html.c_str(), lesson_scheme::urlForPath(page->path).c_str(),
+                                            nullptr);
     }
 
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
@@ -603,9 +715,11 @@ private:
     wxNativeWindow* m_window = nullptr;
     std::vector<std::unique_ptr<Page>> m_pages;
     Page* m_shown = nullptr;
-    std::deque<std::string> m_waiting;
     guint m_report = 0;
-    guint m_pause = 0;
+    guint m_watchdog = 0;
+    GCancellable* m_cancel = g_cancellable_new();
+    gint64 m_probeSent = 0;  // when the unanswered probe was sent
+    WebKitWebProcessTerminationReason m_stopReason = WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
     bool m_errorsWatched = false;
     std::function<void(bool)> m_onLoad;
     std::function<void(const std::string&)> m_onError;

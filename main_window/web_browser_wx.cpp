@@ -60,8 +60,8 @@ public:
     void Navigate(const std::string& path) override {
         m_view->LoadURL(wxString::FromUTF8(lesson_scheme::urlForPath(path)));
     }
-    // The system control loads each page when it is shown.
-    void KeepReady(const std::vector<std::string>&) override {}
+    // The system control's helpers end with the program.
+    void endEngine() override {}
     wxWindow* window() override { return m_view; }
     void focus() override { m_view->SetFocus(); }
     bool hasFocus() const override { return m_view->HasFocus(); }

@@ -206,24 +206,6 @@ TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
     EXPECT_TRUE(messages.empty());
 }
 
-// Every section's page is loaded in the background once the first is up, so
-// that choosing one only has to show it.
-TEST_F(MainWindow, sectionPagesAreLoadedBeforeTheyAreChosen) {
-    open();
-    // Thirteen tiny pages, one after the other; room for a busy machine.
-    settle(std::chrono::milliseconds(6000));
-    const double clicked =
-        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
-    for (const char* button : {"imgTables", "imgConclusion", "imgBasics"}) {
-        const int before = loads;
-        click(button);
-        ASSERT_TRUE(waitFor([&] { return loads == before + 1; })) << button;
-        EXPECT_EQ(tagwise_test::evalInView(window->WebBrowser1(), "performance.timeOrigin < " + std::to_string(clicked)),
-                  "true")
-            << button << " was loaded only when it was chosen";
-    }
-}
-
 // Nothing a page does moves the view away from the ticked section's page,
 // and the sections still change as before.
 TEST_F(MainWindow, theViewStaysOnTheTickedSectionsPage) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -36,6 +37,36 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 }
 
 using tagwise_test::pageColour;
+
+
+// The program's process and every process it started, by id.
+std::vector<pid_t> processTree(pid_t root) {
+    std::vector<pid_t> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(tree[i]) + "/task", ec)) {
+            std::ifstream children(task.path() / "children");
+            for (pid_t child; children >> child;) tree.push_back(child);
+        }
+    }
+    return tree;
+}
+
+std::uintmax_t residentBytes(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    std::uintmax_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Running, that is: neither gone nor a zombie waiting for its parent.
+bool alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && line.size() > end + 2 && line[end + 2] != 'Z';
+}
 
 class Program : public ::testing::Test {
 protected:
@@ -173,9 +204,10 @@ TEST_F(Program, aSessionWritesNoFile) {
     }
     click(304 + 58, 536 + 20);  // Previous
     ASSERT_TRUE(waitFor([&] { return showsSection(13); }));
+    const std::vector<pid_t> processes = processTree(copy->pid);
     click(744 + 16, 24 + 16);  // Exit
     ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
-    std::this_thread::sleep_for(500ms);  // helper processes end after the program
+    ASSERT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), alive); }, 2s));
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(home))
         if (entry.path() != runtime && entry.path() != runtime / "pulse") written.push_back(entry.path().string());
@@ -381,6 +413,67 @@ TEST_F(Program, pagesAndExamplesReachNothingOutsideTheFolderAndNoNetwork) {
     std::string heard;
     for (const std::string& line : server.heard()) heard += "\n  " + line;
     EXPECT_TRUE(heard.empty()) << "the loopback server heard:" << heard;
+}
+
+// Pages that misbehave harm only themselves: one that never stops
+// computing, one that asks alert() without end, one that calls print() and
+// one that eats memory. Not chosen, they do nothing; chosen, print() opens
+// nothing, the others are stopped, memory stays under the program's bound,
+// and every other section still shows. After Exit no process is left.
+TEST_F(Program, aBadPageHarmsOnlyItself) {
+    const std::string head = "<!doctype html><html lang=en><meta charset=utf-8><title>bad</title>";
+    auto colour = [](int n) {
+        const auto [r, g, b] = pageColour(n);
+        return "<style>html{background:rgb(" + std::to_string(r) + "," + std::to_string(g) + "," +
+               std::to_string(b) + ")}</style>";
+    };
+    // Paced, so that the test itself never takes the machine far past the bound.
+    std::ofstream(folder / "11.dat") << head << colour(11)
+                                     << "<script>const kept = []; setInterval(() => "
+                                        "kept.push(new Uint8Array(32 << 20).fill(1)), 50);</script>";
+    std::ofstream(folder / "12.dat") << head << colour(12) << "<script>print();</script>";
+    std::ofstream(folder / "13.dat") << head << colour(13)
+                                     << "<script>setTimeout(() => { for (;;) alert('again'); }, 200);</script>";
+    std::ofstream(folder / "14.dat") << head << colour(14)
+                                     << "<script>setTimeout(() => { for (;;) {} }, 200);</script>";
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    for (int n = 2; n <= 10; ++n) {
+        clickSection(n);
+        ASSERT_TRUE(waitFor([&] { return showsSection(n); }, 5s)) << n;
+    }
+
+    clickSection(12);
+    ASSERT_TRUE(waitFor([&] { return showsSection(12); }, 5s));
+    EXPECT_FALSE(waitFor([&] { return visibleWindows().size() > 1; }, 2s)) << "a print dialog opened";
+
+    // Each bad page in turn, then a good one, which must show within a few
+    // seconds; meanwhile the program's processes stay under the bound.
+    constexpr std::uintmax_t kBound = std::uintmax_t(3) << 29;  // 1.5 GiB
+    std::uintmax_t most = 0;
+    auto tree = [&] {
+        std::uintmax_t sum = 0;
+        for (pid_t p : processTree(copy->pid)) sum += residentBytes(p);
+        most = std::max(most, sum);
+        return sum;
+    };
+    const std::pair<int, int> visits[] = {{13, 2}, {14, 3}, {11, 4}, {14, 5}};
+    for (const auto& [bad, good] : visits) {
+        clickSection(bad);
+        // Long enough for each to do its harm: a hang is noticed after some seconds.
+        waitFor([&] { return tree() > kBound; }, 5s);
+        clickSection(good);
+        EXPECT_TRUE(waitFor([&] { return tree() <= kBound && showsSection(good); }, 10s))
+            << "section " << good << " after section " << bad;
+        ASSERT_LE(most, kBound) << "after section " << bad;
+    }
+    EXPECT_EQ(visibleWindows().size(), 1u);
+
+    const std::vector<pid_t> processes = processTree(copy->pid);
+    click(744 + 16, 24 + 16);  // Exit
+    ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
+    EXPECT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), alive); }, 1s))
+        << "a process of the program outlived it";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The lesson view keeps pages ready: pages it was told about are loaded in
-// the background, a page comes back as it was left, and a page whose file
-// changed, or whose view went elsewhere, is loaded again.
+// The lesson view keeps the pages it has shown: a page comes back as it was
+// left, and a page whose file changed, or whose load failed, is loaded
+// again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -90,23 +90,6 @@ public:
     int failed = 0;
 };
 
-TEST_F(KeptPages, pagesToKeepReadyAreLoadedBeforeTheyAreAskedFor) {
-    writePage(folder / "b.dat", "b<script>window.widthAtLoad = innerWidth;</script>");
-    browser->KeepReady({path("a"), path("b")});
-    ASSERT_NO_FATAL_FAILURE(open("a"));
-    // Long enough for a one-line page to load in the background.
-    tagwise_test::settle(std::chrono::milliseconds(2000));
-    const double asked = std::chrono::duration<double, std::milli>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    ASSERT_NO_FATAL_FAILURE(open("b"));
-    EXPECT_EQ(bodyText(), "\"b\"");
-    EXPECT_EQ(eval("performance.timeOrigin < " + std::to_string(asked)), "true")
-        << "b was loaded only when it was shown";
-    // Laid out for the view while it waited, not for a view of no size.
-    EXPECT_EQ(eval("window.widthAtLoad"), "545");
-}
-
 // Five seconds of silence as a WAV file: 8 kHz, 16-bit mono.
 void writeSilence(const fs::path& file) {
     const std::uint32_t samples = 8000 * 5, bytes = samples * 2;
@@ -161,6 +144,22 @@ TEST_F(KeptPages, aFailedPageIsTriedAgain) {
     ASSERT_TRUE(waitFor([&] { return loaded > before; }));
     EXPECT_EQ(bodyText(), "\"a\"");
     fs::remove_all(outside);
+}
+
+// A page on screen that never stops computing is stopped and says why, in
+// words for a beginner; the other pages still show.
+TEST_F(KeptPages, aHungPageIsStoppedAndSaysSo) {
+    writePage(folder / "a.dat", "a<script>setTimeout(() => { for (;;) {} }, 100);</script>");
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    browser->Navigate(path("a"));
+    std::string text;
+    ASSERT_TRUE(waitFor([&] { return (text = eval("document.body.textContent")).find("never finished") !=
+                                     std::string::npos; },
+                        std::chrono::seconds(20)))
+        << text;
+    failed = 0;  // the stopped page reports its load as failed
+    ASSERT_NO_FATAL_FAILURE(open("c"));
+    EXPECT_EQ(bodyText(), "\"c\"");
 }
 
 TEST_F(KeptPages, focusMovesWithThePageShown) {
