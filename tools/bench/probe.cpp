@@ -13,8 +13,12 @@
 // where the command says {xid} (surf -e), so both programs paint the same
 // area at the same size.
 //
-// Output, one "key value" per line: start_ms, pss_start_kib, processes_start,
-// change_ms (one line per change), pss_changes_kib, processes_changes.
+// Output, one "key value" per line: start_ms; pss_start_kib and
+// processes_start, read 3 s after start; with --changes, first_ms (one line
+// per section shown for the first time, in the order 14, 7, 3, 11, then the
+// rest), pss_tour_kib once idle after all fourteen, step_ms (one line per
+// click on Next or Previous, back and forth through the sections), and
+// pss_changes_kib once idle after those.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -26,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -449,8 +454,6 @@ private:
     }
 
     void reportMemory(const char* suffix) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(m_options.settleSeconds));
-        waitUntilIdle();
         long total = 0;
         const std::vector<pid_t> tree = processTree(m_pid);
         for (pid_t p : tree) {
@@ -461,6 +464,12 @@ private:
         }
         std::printf("pss_%s_kib %ld\nprocesses_%s %zu\n", suffix, total, suffix, tree.size());
         std::fflush(stdout);
+    }
+
+    void reportMemoryWhenIdle(const char* suffix) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(m_options.settleSeconds));
+        waitUntilIdle();
+        reportMemory(suffix);
     }
 
     int calibrate() {
@@ -489,19 +498,35 @@ private:
         showing(first, "the first page");
         std::printf("start_ms %.1f\n", millisecondsSince(m_started));
         std::fflush(stdout);
+        std::this_thread::sleep_until(m_started + 3s);
         reportMemory("start");
         if (m_options.changes <= 0) return 0;
 
+        // A first visit to every section, far jumps first.
+        std::vector<int> tour{14, 7, 3, 11};
+        for (int section = 2; section <= kSectionCount; ++section)
+            if (std::find(tour.begin(), tour.end(), section) == tour.end()) tour.push_back(section);
         int current = 1;
-        for (int i = 0; i < m_options.changes; ++i) {
-            const int next = current % kSectionCount + 1;
-            const auto clicked = click(sectionButtonX(), sectionButtonY(next));
-            showing(pages[next - 1], "a section page");
-            std::printf("change_ms %.2f\n", millisecondsSince(clicked));
-            current = next;
+        for (int section : tour) {
+            const auto clicked = click(sectionButtonX(), sectionButtonY(section));
+            showing(pages[section - 1], "a section page");
+            std::printf("first_ms %.2f\n", millisecondsSince(clicked));
+            current = section;
         }
         std::fflush(stdout);
-        reportMemory("changes");
+        reportMemoryWhenIdle("tour");
+
+        // Next and Previous, back and forth between the ends.
+        int direction = current == kSectionCount ? -1 : 1;
+        for (int i = 0; i < m_options.changes; ++i) {
+            if (current + direction < 1 || current + direction > kSectionCount) direction = -direction;
+            const auto clicked = direction > 0 ? click(440 + 117 / 2, 536 + 40 / 2) : click(304 + 117 / 2, 536 + 40 / 2);
+            current += direction;
+            showing(pages[current - 1], "a section page");
+            std::printf("step_ms %.2f\n", millisecondsSince(clicked));
+        }
+        std::fflush(stdout);
+        reportMemoryWhenIdle("changes");
         return 0;
     }
 

@@ -112,14 +112,18 @@ sf = [read(f"surf-{i}") for i in range(1, runs + 1)]
 def per_run(results, key, scale=1.0):
     return [r[key][0] * scale for r in results if key in r]
 
+def every(results, key):
+    return [v for r in results for v in r.get(key, [])]
+
 def cell(values, digits):
     return f"{statistics.median(values):.{digits}f} ({min(values):.{digits}f}–{max(values):.{digits}f})"
 
 mib = 1 / 1024
 start_t, start_s = per_run(tw, "start_ms"), per_run(sf, "start_ms")
 pss_t, pss_s = per_run(tw, "pss_start_kib", mib), per_run(sf, "pss_start_kib", mib)
+pss_tour = per_run(tw, "pss_tour_kib", mib)
 pss_c = per_run(tw, "pss_changes_kib", mib)
-change = [v for r in tw for v in r.get("change_ms", [])]
+first, step = every(tw, "first_ms"), every(tw, "step_ms")
 
 def ratio(a, b):
     return statistics.median(a) / statistics.median(b)
@@ -128,14 +132,18 @@ def verdict(ok):
     return "met" if ok else "**missed**"
 
 rows = [
-    ("Start → section 1 painted (ms)", cell(start_t, 0), cell(start_s, 0),
-     f"{ratio(start_t, start_s):.2f}× surf", "≤ 1.0× surf", verdict(ratio(start_t, start_s) <= 1.0)),
-    (f"Section click → new page painted (ms, {len(change)} changes)", cell(change, 1), "–",
-     "", "≤ 30 ms median", verdict(statistics.median(change) <= 30)),
-    ("Process-tree PSS after start (MiB)", cell(pss_t, 1), cell(pss_s, 1),
-     f"{ratio(pss_t, pss_s):.2f}× surf", "≤ 1.0× surf", verdict(ratio(pss_t, pss_s) <= 1.0)),
-    (f"Process-tree PSS after {changes:,} changes (MiB)", cell(pss_c, 1), "–",
-     f"{ratio(pss_c, pss_t):.2f}× after start", "≤ 1.1× after start", verdict(ratio(pss_c, pss_t) <= 1.1)),
+    ("Start → lesson 1 painted (ms)", cell(start_t, 0), cell(start_s, 0),
+     f"{ratio(start_t, start_s):.2f}× surf", "≤ 0.5× surf", verdict(ratio(start_t, start_s) <= 0.5)),
+    ("Process-tree PSS 3 s after start (MiB)", cell(pss_t, 1), cell(pss_s, 1),
+     f"{ratio(pss_t, pss_s):.2f}× surf", "≤ 0.75× surf", verdict(ratio(pss_t, pss_s) <= 0.75)),
+    (f"First jump to a section not yet shown (ms, {len(first)} jumps)", cell(first, 1), "–", "",
+     "≤ 150 ms median", verdict(statistics.median(first) <= 150)),
+    (f"Next / Previous (ms, {len(step)} steps)", cell(step, 1), "–", "",
+     "≤ 20 ms median", verdict(statistics.median(step) <= 20)),
+    ("Process-tree PSS after a tour of all fourteen (MiB)", cell(pss_tour, 1), "–",
+     f"{ratio(pss_tour, pss_s):.2f}× surf", "≤ 0.9× surf", verdict(ratio(pss_tour, pss_s) <= 0.9)),
+    (f"Process-tree PSS after {changes:,} further changes (MiB)", cell(pss_c, 1), "–",
+     f"{ratio(pss_c, pss_tour):.2f}× after the tour", "≤ 1.1× after the tour", verdict(ratio(pss_c, pss_tour) <= 1.1)),
 ]
 print(f"Median (min–max) of {runs} runs each; Tagwise installed, surf {surf_version} opening the same "
       f"page file; WebKitGTK {webkit}; Xvfb 1024×768.\n")
