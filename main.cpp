@@ -18,7 +18,7 @@ public:
 wxIMPLEMENT_APP_NO_MAIN(TagwiseApp);
 
 int main(int, char** argv) {
-    main_window::WebBrowser::prepareEngine();
+    lesson_view::WebBrowser::prepareEngine();
     // The program takes no command line: only its own name reaches the toolkit.
     int argc = 1;
     char* args[] = {argv[0], nullptr};

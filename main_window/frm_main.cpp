@@ -81,7 +81,7 @@ void frmMain::createControls() {
         optCur[k]->Disable();
     }
 
-    m_browser = WebBrowser::create(this, at(2520, 1200), wxSize(px(8175), px(6735)), m_folder.value_or(""));
+    m_browser = lesson_view::WebBrowser::create(this, at(2520, 1200), wxSize(px(8175), px(6735)), m_folder.value_or(""));
     m_browser->window()->SetName("WebBrowser1");
 
     new PictureBox(this, "Image16", art::bitmap("banner"), at(480, 360));

@@ -44,7 +44,7 @@ public:
 
     navigation::SectionField txtCurText;
     const navigation::Module1& module() const { return m_module1; }
-    WebBrowser& WebBrowser1() { return *m_browser; }
+    lesson_view::WebBrowser& WebBrowser1() { return *m_browser; }
 
     void imgIntroduction_Click();
     void imgBasics_Click();
@@ -80,7 +80,7 @@ private:
     std::optional<std::string> m_folder;
     navigation::Module1 m_module1;
     navigation::SectionDisplay m_display;
-    std::unique_ptr<WebBrowser> m_browser;
+    std::unique_ptr<lesson_view::WebBrowser> m_browser;
     std::array<OptionMark*, 14> optCur{};
     PictureBox* Image1 = nullptr;
 };

@@ -5,6 +5,6 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    main_window::WebBrowser::prepareEngine();
+    lesson_view::WebBrowser::prepareEngine();
     return tagwise_test::runTestsWithToolkit(argc, argv);
 }

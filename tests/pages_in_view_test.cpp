@@ -20,7 +20,7 @@
 
 namespace {
 
-using main_window::WebBrowser;
+using lesson_view::WebBrowser;
 using tagwise_test::waitFor;
 
 std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }

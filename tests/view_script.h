@@ -15,7 +15,7 @@ namespace tagwise_test {
 
 // The JSON value of `script` run in the page the view shows; nothing when
 // the script failed or never answered.
-inline std::optional<std::string> evalInView(main_window::WebBrowser& view,
+inline std::optional<std::string> evalInView(lesson_view::WebBrowser& view,
                                              const std::string& script) {
     std::optional<std::string> result;
     bool done = false;

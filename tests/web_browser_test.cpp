@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using main_window::WebBrowser;
+using lesson_view::WebBrowser;
 using tagwise_test::waitFor;
 
 void writePage(const fs::path& file, const std::string& body) {

@@ -11,7 +11,7 @@
 #include "lesson_scheme.h"
 #include "web_browser.h"
 
-namespace main_window {
+namespace lesson_view {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& 
     return std::make_unique<WxBrowser>(parent, position, size, applicationFolder);
 }
 
-}  // namespace main_window
+}  // namespace lesson_view

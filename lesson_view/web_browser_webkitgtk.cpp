@@ -19,10 +19,11 @@
 #include <webkit2/webkit2.h>
 #include <wx/nativewin.h>
 
+#include "injected_scripts.h"
 #include "lesson_scheme.h"
 #include "web_browser.h"
 
-namespace main_window {
+namespace lesson_view {
 
 namespace {
 
@@ -125,78 +126,6 @@ void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
     g_object_unref(response);
 }
 
-// Runs in every frame before the page's own scripts. WebKit's media player
-// reads only http(s), file and blob URLs, so any audio, video or source
-// element whose URL is in our scheme gets a blob of the same file, read
-// through the scheme (whose folder rule holds for it as for everything
-// else). Blobs seek by themselves. Caption tracks and posters load through
-// the scheme as they are. One pass when the document has been parsed, then
-// a watch for elements added or changed later.
-constexpr const char* kMediaAsBlobs = R"js((() => {
-    const scheme = 'tagwise:';
-    const media = 'audio, video, source';
-    const blobs = new Map();  // file URL -> promise of its blob URL
-    function blobFor(url) {
-        if (!blobs.has(url)) {
-            blobs.set(url, fetch(url)
-                .then((response) => response.ok ? response.blob() : Promise.reject(response.status))
-                .then((blob) => URL.createObjectURL(blob)));
-        }
-        return blobs.get(url);
-    }
-    function fix(element) {
-        const value = element.getAttribute('src');
-        if (!value) return;
-        let url;
-        try { url = new URL(value, document.baseURI); } catch (e) { return; }
-        if (url.protocol !== scheme) return;
-        const fragment = url.hash;  // a media fragment such as #t=10
-        url.hash = '';
-        blobFor(url.href).then((blob) => {
-            if (element.getAttribute('src') !== value) return;  // changed meanwhile
-            element.setAttribute('src', blob + fragment);
-            // A player whose sources changed may already have tried the old
-            // ones: it starts its choice again.
-            const player = element.closest('audio, video');
-            if (player && player !== element) player.load();
-        }, () => {});
-    }
-    function fixAll(root) {
-        if (root.matches && root.matches(media)) fix(root);
-        root.querySelectorAll(media).forEach(fix);
-    }
-    function start() {
-        fixAll(document);
-        new MutationObserver((records) => {
-            for (const record of records) {
-                if (record.type === 'attributes') fixAll(record.target);
-                else record.addedNodes.forEach((node) => { if (node.nodeType === 1) fixAll(node); });
-            }
-        }).observe(document, {childList: true, subtree: true, attributes: true, attributeFilter: ['src']});
-    }
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start, {once: true});
-    else start();
-})();)js";
-
-// A live example's result is a srcdoc frame whose base is the lesson page,
-// so "#part" would load the whole lesson into the frame. Inside such frames
-// a same-document link scrolls to its target instead, as a learner expects;
-// setting location.hash would reload the frame all the same. Runs even where
-// the example's sandbox allows no scripts.
-constexpr const char* kFragmentsInExamples = R"js((() => {
-    if (location.href !== 'about:srcdoc') return;
-    document.addEventListener('click', (event) => {
-        if (event.defaultPrevented || !(event.target instanceof Element)) return;
-        const link = event.target.closest('a[href^="#"], area[href^="#"]');
-        if (!link || (link.target && link.target !== '_self')) return;
-        event.preventDefault();
-        const id = decodeURIComponent(link.getAttribute('href').slice(1));
-        const target = id && (document.getElementById(id) || document.getElementsByName(id)[0]);
-        if (target) target.scrollIntoView();
-        else if (!id || id.toLowerCase() === 'top') scrollTo(0, 0);
-    });
-})();)js";
-
 // What a page file was when its view loaded it: a page is read again when
 // its file has changed since.
 struct FileStamp {
@@ -221,21 +150,6 @@ std::string withoutFragment(const char* uri) {
     const std::string text = uri ? uri : "";
     return text.substr(0, text.find('#'));
 }
-
-// A page left for another stays loaded. The engine holds a hidden page's
-// players and starts them again when the page comes back, which would catch
-// a learner unawares: every frame pauses its players for good when its page
-// is put away, and refuses to start one while it is away.
-constexpr const char* kQuietWhenHidden = R"js((() => {
-    // Even those that look paused: the engine may be holding them already.
-    function pauseAll() {
-        document.querySelectorAll('audio, video').forEach((player) => player.pause());
-    }
-    document.addEventListener('visibilitychange', () => { if (document.hidden) pauseAll(); });
-    document.addEventListener('play', (event) => {
-        if (document.hidden && event.target.pause) event.target.pause();
-    }, true);
-})();)js";
 
 class WebKitBrowser;
 
@@ -327,9 +241,9 @@ public:
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
         m_content = webkit_user_content_manager_new();
-        for (const char* source : {kMediaAsBlobs, kFragmentsInExamples, kQuietWhenHidden}) {
+        for (const char* name : {"media_as_blobs.js", "fragments_in_examples.js", "quiet_when_hidden.js"}) {
             WebKitUserScript* script = webkit_user_script_new_for_world(
-                source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                injectedScript(name), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                 "tagwise", nullptr, nullptr);
             webkit_user_content_manager_add_script(m_content, script);
             webkit_user_script_unref(script);
@@ -423,16 +337,9 @@ public:
         webkit_user_content_manager_register_script_message_handler(m_content, "tagwiseError");
         g_signal_connect(m_content, "script-message-received::tagwiseError",
                          G_CALLBACK(&WebKitBrowser::scriptError), this);
-        WebKitUserScript* script = webkit_user_script_new(
-            "addEventListener('error', function (e) {"
-            "  window.webkit.messageHandlers.tagwiseError.postMessage("
-            "    String(e.message) + ' (' + e.filename + ':' + e.lineno + ')');"
-            "});"
-            "addEventListener('unhandledrejection', function (e) {"
-            "  window.webkit.messageHandlers.tagwiseError.postMessage('unhandled rejection: ' + e.reason);"
-            "});",
-            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
-            nullptr);
+        WebKitUserScript* script =
+            webkit_user_script_new(injectedScript("script_errors.js"), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(m_content, script);
         webkit_user_script_unref(script);
     }
@@ -748,4 +655,4 @@ std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& 
     return std::make_unique<WebKitBrowser>(parent, position, size, applicationFolder);
 }
 
-}  // namespace main_window
+}  // namespace lesson_view

@@ -12,7 +12,7 @@
 
 #include <wx/window.h>
 
-namespace main_window {
+namespace lesson_view {
 
 class WebBrowser {
 public:
@@ -40,10 +40,10 @@ public:
     virtual void focus() = 0;
     virtual bool hasFocus() const = 0;
 
-    // What tests and the benchmark watch: the URL shown, the end of each
-    // load of the page shown (true when it succeeded; a page brought back
-    // reports as if loaded again), script results as JSON, and uncaught
-    // script errors of the pages.
+    // For the tests only; the program uses none of these. The URL shown,
+    // the page shown being ready (true when its load succeeded; a page
+    // brought back reports as if loaded again), script results as JSON, and
+    // uncaught script errors of the pages.
     virtual std::string url() const = 0;
     virtual void onLoadFinished(std::function<void(bool ok)> handler) = 0;
     virtual void runScript(const std::string& script,
@@ -51,4 +51,4 @@ public:
     virtual void onScriptError(std::function<void(const std::string& message)> handler) = 0;
 };
 
-}  // namespace main_window
+}  // namespace lesson_view
