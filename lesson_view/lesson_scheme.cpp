@@ -47,8 +47,8 @@ std::optional<std::string> decodePath(std::string_view encoded) {
     return out;
 }
 
-// Paths cross this interface as UTF-8 on every platform; a narrow path on
-// Windows would be in the ANSI code page instead.
+// Paths cross this interface as UTF-8 on every platform; a narrow path
+// string is in the ANSI code page with MSVC's library.
 fs::path fromUtf8(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 std::string toUtf8(const fs::path& path) {

@@ -15,6 +15,10 @@ export WINEDEBUG=-all
 # download them. No winebrowser: it hands URLs without a handler in the
 # prefix to the host's desktop. No menu entries on the host either.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winebrowser.exe,winemenubuilder.exe=d"
+# Wine names the host's files in the locale's encoding: UTF-8, whatever the
+# caller's locale, so that the tests' non-ASCII folders exist on both sides.
+# (Windows' ANSI code page stays 1252.)
+export LC_ALL=C.UTF-8
 # Console programs only: no window may open on the desktop it runs from.
 unset DISPLAY WAYLAND_DISPLAY
 
