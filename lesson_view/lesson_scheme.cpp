@@ -1,8 +1,7 @@
 #include "lesson_scheme.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -117,61 +116,12 @@ bool mayLoadInView(std::string_view url) {
     return url.substr(0, kScheme.size() + 1) == std::string(kScheme) + ":";
 }
 
-std::string_view contentType(std::string_view path) {
-    struct Type {
-        std::string_view extension;
-        std::string_view type;
-    };
-    static constexpr std::array<Type, 22> kTypes{{
-        {".dat", "text/html"},        {".html", "text/html"},         {".htm", "text/html"},
-        {".css", "text/css"},         {".js", "text/javascript"},     {".json", "application/json"},
-        {".txt", "text/plain"},       {".vtt", "text/vtt"},           {".png", "image/png"},
-        {".gif", "image/gif"},        {".jpg", "image/jpeg"},         {".jpeg", "image/jpeg"},
-        {".svg", "image/svg+xml"},    {".webp", "image/webp"},        {".ico", "image/x-icon"},
-        {".ogg", "audio/ogg"},        {".oga", "audio/ogg"},          {".opus", "audio/ogg"},
-        {".mp3", "audio/mpeg"},       {".wav", "audio/wav"},          {".webm", "video/webm"},
-        {".ogv", "video/ogg"},
-    }};
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
-        std::string extension(path.substr(dot));
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const Type& t : kTypes) {
-            if (t.extension == extension) return t.type;
-        }
-    }
-    return "application/octet-stream";
-}
-
-std::optional<ByteRange> parseRange(std::string_view header, std::uintmax_t length) {
-    constexpr std::string_view kUnit = "bytes=";
-    if (header.substr(0, kUnit.size()) != kUnit || length == 0) return std::nullopt;
-    const std::string_view byteSpec = header.substr(kUnit.size());
-    if (byteSpec.find(',') != std::string_view::npos) return std::nullopt;  // one range only
-    const std::size_t dash = byteSpec.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view a = byteSpec.substr(0, dash);
-    const std::string_view b = byteSpec.substr(dash + 1);
-
-    auto number = [](std::string_view s) -> std::optional<std::uintmax_t> {
-        std::uintmax_t v = 0;
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-        return v;
-    };
-    if (a.empty()) {  // "bytes=-N": the last N bytes
-        const auto n = number(b);
-        if (!n || *n == 0) return std::nullopt;
-        return ByteRange{length - std::min(*n, length), length - 1};
-    }
-    const auto first = number(a);
-    if (!first || *first >= length) return std::nullopt;
-    if (b.empty()) return ByteRange{*first, length - 1};
-    const auto last = number(b);
-    if (!last || *last < *first) return std::nullopt;
-    return ByteRange{*first, std::min(*last, length - 1)};
+bool isLessonPage(std::string_view path) {
+    constexpr std::string_view kExtension = ".dat";
+    if (path.size() <= kExtension.size() || path[path.size() - kExtension.size() - 1] == '/') return false;
+    const std::string_view end = path.substr(path.size() - kExtension.size());
+    return std::equal(end.begin(), end.end(), kExtension.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 }  // namespace lesson_scheme

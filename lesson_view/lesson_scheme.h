@@ -3,7 +3,6 @@
 // is tested without a web engine.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,15 +29,8 @@ std::optional<std::string> resolve(std::string_view url, const std::string& appl
 // in memory (about:blank, srcdoc frames, data: and blob: URLs).
 bool mayLoadInView(std::string_view url);
 
-// The content type to serve a file with: lesson pages (.dat) are HTML.
-std::string_view contentType(std::string_view path);
-
-// A single "bytes=first-last" range from a Range header, clipped to the
-// file length; nothing when absent, malformed or unsatisfiable.
-struct ByteRange {
-    std::uintmax_t first;
-    std::uintmax_t last;  // inclusive
-};
-std::optional<ByteRange> parseRange(std::string_view header, std::uintmax_t length);
+// Whether a file is a lesson page (".dat"), which is served as HTML; other
+// files get the type the platform's MIME table gives their name.
+bool isLessonPage(std::string_view path);
 
 }  // namespace lesson_scheme

@@ -58,37 +58,50 @@ void finishWithError(WebKitURISchemeRequest* request, const char* message) {
 }
 
 // Media elements ask for byte ranges to find their length and to seek;
-// answer those with 206 and just the bytes asked for.
+// answer a single satisfiable range with 206 and just the bytes asked for.
 bool finishWithRange(WebKitURISchemeRequest* request, const std::string& path, std::uintmax_t length,
                      const char* contentType) {
     SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-    const char* rangeHeader = headers ? soup_message_headers_get_one(headers, "Range") : nullptr;
-    if (!rangeHeader) return false;
-    const auto range = lesson_scheme::parseRange(rangeHeader, length);
-    if (!range) return false;
+    SoupRange* ranges = nullptr;
+    int count = 0;
+    if (!headers || !soup_message_headers_get_ranges(headers, static_cast<goffset>(length), &ranges, &count))
+        return false;
+    const SoupRange range = ranges[0];
+    soup_message_headers_free_ranges(headers, ranges);
+    if (count != 1) return false;
 
-    const std::uintmax_t count = range->last - range->first + 1;
-    std::vector<char> bytes(count);
+    const auto size = static_cast<std::size_t>(range.end - range.start + 1);
+    std::vector<char> bytes(size);
     std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(range->first));
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(count))) return false;
+    in.seekg(static_cast<std::streamoff>(range.start));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return false;
 
     GBytes* data = g_bytes_new(bytes.data(), bytes.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
     g_bytes_unref(data);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(count));
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     g_object_unref(stream);
     webkit_uri_scheme_response_set_content_type(response, contentType);
     webkit_uri_scheme_response_set_status(response, 206, nullptr);
     SoupMessageHeaders* out = responseHeaders(contentType);
-    const std::string contentRange = "bytes " + std::to_string(range->first) + "-" +
-                                     std::to_string(range->last) + "/" + std::to_string(length);
-    soup_message_headers_append(out, "Content-Range", contentRange.c_str());
-    soup_message_headers_append(out, "Content-Length", std::to_string(count).c_str());
+    soup_message_headers_set_content_range(out, range.start, range.end, static_cast<goffset>(length));
+    soup_message_headers_set_content_length(out, static_cast<goffset>(size));
     webkit_uri_scheme_response_set_http_headers(response, out);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     return true;
+}
+
+// The type a file is served with: lesson pages are HTML; anything else as
+// the system's MIME database names it by its file name.
+std::string contentTypeOf(const std::string& path) {
+    if (lesson_scheme::isLessonPage(path)) return "text/html";
+    gchar* guessed = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
+    gchar* mime = g_content_type_get_mime_type(guessed);
+    std::string type = mime ? mime : "application/octet-stream";
+    g_free(mime);
+    g_free(guessed);
+    return type;
 }
 
 void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
@@ -105,7 +118,7 @@ void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
         finishWithError(request, "No such lesson file");
         return;
     }
-    const std::string contentType(lesson_scheme::contentType(*path));
+    const std::string contentType = contentTypeOf(*path);
     if (finishWithRange(request, *path, length, contentType.c_str())) return;
 
     GFile* file = g_file_new_for_path(path->c_str());

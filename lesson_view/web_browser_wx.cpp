@@ -32,8 +32,9 @@ public:
             delete stream;
             return nullptr;
         }
-        return new wxFSFile(stream, uri, wxString(lesson_scheme::contentType(*path).data()), wxEmptyString,
-                            wxDateTime::Now());
+        const wxString type = lesson_scheme::isLessonPage(*path) ? wxString("text/html")
+                                                                 : wxFileSystemHandler::GetMimeTypeFromExt(uri);
+        return new wxFSFile(stream, uri, type, wxEmptyString, wxDateTime::Now());
     }
 
 private:

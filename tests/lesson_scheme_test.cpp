@@ -107,15 +107,13 @@ TEST_F(LessonFolder, aFolderReachedThroughALinkStillServesItsFiles) {
     EXPECT_TRUE(resolve(urlForPath(utf8(root.path() / "link" / "01.dat")), utf8(root.path() / "link")));
 }
 
-TEST(LessonScheme, contentTypes) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/a/01.dat", "text/html"},          {"/a/assets/lesson.css", "text/css"},
-        {"/a/assets/lesson.js", "text/javascript"}, {"/a/m/talk.OGG", "audio/ogg"},
-        {"/a/m/clip.webm", "video/webm"},    {"/a/m/clip.vtt", "text/vtt"},
-        {"/a/i/cat.png", "image/png"},       {"/a/i/map.svg", "image/svg+xml"},
-        {"/a/noext", "application/octet-stream"}, {"/a.d/noext", "application/octet-stream"},
+TEST(LessonScheme, lessonPagesAreTheDatFiles) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/a/01.dat", true},  {"/a/14.DAT", true},         {"/a/assets/lesson.css", false},
+        {"/a/.dat", false},   {"/a/data", false},          {"/a.dat/lesson.css", false},
+        {"dat", false},       {"/a/01.dat.html", false},
     };
-    for (const auto& [path, type] : cases) EXPECT_EQ(contentType(path), type) << path;
+    for (const auto& [path, lesson] : cases) EXPECT_EQ(isLessonPage(path), lesson) << path;
 }
 
 TEST(LessonScheme, onlyOurFilesAndInMemoryDocumentsLoadInTheView) {
@@ -128,30 +126,6 @@ TEST(LessonScheme, onlyOurFilesAndInMemoryDocumentsLoadInTheView) {
     EXPECT_FALSE(mayLoadInView("file:///etc/passwd"));
     EXPECT_FALSE(mayLoadInView("mailto:a@b"));
     EXPECT_FALSE(mayLoadInView("tagwisex:///a"));
-}
-
-TEST(LessonScheme, byteRanges) {
-    struct Case {
-        const char* header;
-        std::uintmax_t length;
-        std::optional<std::pair<std::uintmax_t, std::uintmax_t>> range;
-    };
-    const Case cases[] = {
-        {"bytes=0-", 100, std::pair{0u, 99u}},   {"bytes=0-9", 100, std::pair{0u, 9u}},
-        {"bytes=90-200", 100, std::pair{90u, 99u}}, {"bytes=-10", 100, std::pair{90u, 99u}},
-        {"bytes=-500", 100, std::pair{0u, 99u}}, {"bytes=100-", 100, std::nullopt},
-        {"bytes=5-4", 100, std::nullopt},        {"bytes=0-1,5-6", 100, std::nullopt},
-        {"bytes=x-", 100, std::nullopt},         {"items=0-1", 100, std::nullopt},
-        {"bytes=0-", 0, std::nullopt},           {"bytes=-0", 100, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const auto r = parseRange(c.header, c.length);
-        ASSERT_EQ(r.has_value(), c.range.has_value()) << c.header;
-        if (r) {
-            EXPECT_EQ(r->first, c.range->first) << c.header;
-            EXPECT_EQ(r->last, c.range->second) << c.header;
-        }
-    }
 }
 
 }  // namespace

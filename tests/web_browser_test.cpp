@@ -162,6 +162,24 @@ TEST_F(KeptPages, aHungPageIsStoppedAndSaysSo) {
     EXPECT_EQ(bodyText(), "\"c\"");
 }
 
+// A byte range of a lesson file is answered with just those bytes, as a
+// player seeking in a file asks for it; the folder's types come along.
+TEST_F(KeptPages, fileServedWithRangesAndTypes) {
+    std::ofstream(folder / "digits.txt") << "0123456789";
+    std::ofstream(folder / "style.css") << "p{}";
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    eval("window.answers = []; Promise.all(["
+         "fetch('digits.txt', {headers: {Range: 'bytes=2-4'}}).then((r) => r.text().then((t) => "
+         "[r.status, r.headers.get('Content-Range'), t].join())),"
+         "fetch('style.css').then((r) => r.headers.get('Content-Type')),"
+         "fetch('a.dat').then((r) => r.headers.get('Content-Type'))"
+         "]).then((a) => { window.answers = a; }); true");
+    ASSERT_TRUE(waitFor([&] { return eval("window.answers.length") == "3"; }));
+    EXPECT_EQ(eval("window.answers[0]"), "\"206,bytes 2-4/10,234\"");
+    EXPECT_EQ(eval("window.answers[1]"), "\"text/css\"");
+    EXPECT_EQ(eval("window.answers[2]"), "\"text/html\"");
+}
+
 TEST_F(KeptPages, focusMovesWithThePageShown) {
     ASSERT_NO_FATAL_FAILURE(open("a"));
     browser->focus();
