@@ -1,36 +1,45 @@
 // tagwise_bench_probe: starts a program, watches the screen from outside and
 // reports how long its web view took to paint a page and how much memory its
 // process tree holds. It knows nothing of the program it watches beyond a
-// screen rectangle and, for Tagwise, where the section buttons are.
+// screen rectangle and, for Tagwise, where the section and Next/Previous
+// buttons are.
 //
-//   tagwise_bench_probe --refs DIR --calibrate [--sections] [--embed] -- command...
-//   tagwise_bench_probe --refs DIR [--changes N] [--embed] -- command...
+//   tagwise_bench_probe --refs DIR --calibrate [--embed] [--go URL] -- command...
+//   tagwise_bench_probe --refs DIR [--changes N] [--embed] [--go URL] -- command...
 //
 // Calibration records what the view shows once it has settled: page 1 after
-// start and, with --sections, every section after a click. A measuring run
-// then times how long until the view shows that recorded page again. With
-// --embed the probe makes a window at the view's rectangle and passes its id
-// where the command says {xid} (surf -e), so both programs paint the same
-// area at the same size.
+// start, then every other section after it was chosen. A measuring run times
+// how long until the view shows such a recorded page: after start, on each
+// section's first showing (a tour of all fourteen in an order that jumps far)
+// and, with --changes, over further changes by Next, Previous and the section
+// buttons. With --embed the probe makes a window at the view's rectangle and
+// passes its id where the command says {xid} (surf -e), so both programs paint
+// the same area at the same size. With --go a section is chosen by handing
+// the embedded window URL, {nn} replaced by the section code, in the
+// _SURF_GO property (surf loads it in its one view) instead of a click.
 //
-// Output, one "key value" per line: start_ms; pss_start_kib and
-// processes_start, read 3 s after start; with --changes, first_ms (one line
-// per section shown for the first time, in the order 14, 7, 3, 11, then the
-// rest), pss_tour_kib once idle after all fourteen, step_ms (one line per
-// click on Next or Previous, back and forth through the sections), and
-// pss_changes_kib once idle after those.
+// Memory is the PSS of every process started under the probe, however many
+// and however they were started: the probe is their subreaper, so helpers
+// whose parent went away still count.
+//
+// Output, one "key value" per line: start_ms, pss_start_kib and
+// processes_start (3 s after start), first_ms (one per first showing),
+// pss_tour_kib, processes_tour, then with --changes step_ms (Next/Previous)
+// and return_ms (a section button to a page shown before), one per change,
+// pss_changes_kib, processes_changes.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +69,14 @@ constexpr int kSectionCount = 14;
 constexpr int kScrollbarStrip = 20;
 int sectionButtonX() { return 32 + 117 / 2; }
 int sectionButtonY(int section) { return 80 + 32 * (section - 1) + 34 / 2; }
+constexpr int kPreviousX = 304 + 117 / 2, kNextX = 440 + 117 / 2, kStepY = 536 + 40 / 2;
+
+// The first showing of every section after section 1: far jumps first, as a
+// learner looking for something does, then what is left.
+constexpr std::array<int, kSectionCount - 1> kTour{14, 7, 3, 11, 5, 9, 2, 12, 6, 10, 4, 13, 8};
+
+// Memory is read this long after the command was started.
+constexpr auto kEarlyMemory = 3s;
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "tagwise_bench_probe: %s\n", message.c_str());
@@ -186,6 +203,7 @@ std::optional<std::istringstream> statFields(const fs::path& process) {
 }
 
 // The process and every descendant, found through the parent ids in /proc.
+// Zombies are left out: they hold no memory.
 std::vector<pid_t> processTree(pid_t root) {
     std::map<pid_t, std::vector<pid_t>> children;
     for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -237,8 +255,8 @@ std::string processName(pid_t pid) {
 struct Options {
     fs::path refs;
     bool calibrate = false;
-    bool sections = false;
     bool embed = false;
+    std::string go;
     int changes = 0;
     double settleSeconds = 2;
     double timeoutSeconds = 30;
@@ -256,6 +274,11 @@ public:
         if (!XTestQueryExtension(m_display, &event, &error, &major, &minor)) fail("the X server has no XTEST");
         m_screen.emplace(m_display, kViewX, kViewY, kViewWidth, kViewHeight);
         m_embedInfo = XInternAtom(m_display, "_XEMBED", False);
+        m_goAtom = XInternAtom(m_display, "_SURF_GO", False);
+        m_utf8Atom = XInternAtom(m_display, "UTF8_STRING", False);
+        // Every process the program starts stays below the probe, even one
+        // whose parent ends: it is counted, and ended with the rest.
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) fail("cannot become a subreaper");
     }
 
     ~Probe() {
@@ -292,18 +315,29 @@ private:
             fail("cannot start " + args[0]);
     }
 
+    // The program's processes: everything below the probe.
+    std::vector<pid_t> programTree() const {
+        std::vector<pid_t> tree = processTree(getpid());
+        tree.erase(tree.begin());
+        return tree;
+    }
+
     // Ends the whole tree: the helpers would end with their parent anyway,
     // but the next run must not share the machine with them.
     void stop() {
         if (m_pid <= 0) return;
-        const std::vector<pid_t> tree = processTree(m_pid);
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
         const auto end = Clock::now() + 5s;
-        for (pid_t p : tree) {
-            while (kill(p, 0) == 0 && Clock::now() < end) std::this_thread::sleep_for(10ms);
-            if (kill(p, 0) == 0) kill(p, SIGKILL);
+        for (std::vector<pid_t> rest = programTree(); !rest.empty(); rest = programTree()) {
+            if (Clock::now() > end)
+                for (pid_t p : rest) kill(p, SIGKILL);
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
         }
     }
 
@@ -336,6 +370,7 @@ private:
             Window client = 0;
             if (e.type == CreateNotify && e.xcreatewindow.parent == m_embedder) client = e.xcreatewindow.window;
             if (e.type == ReparentNotify && e.xreparent.parent == m_embedder) client = e.xreparent.window;
+            if (client) m_client = client;
             // The client may size itself afterwards; the embedder has the last word.
             if (e.type == ConfigureNotify && e.xconfigure.window != m_embedder &&
                 (e.xconfigure.width != kViewWidth || e.xconfigure.height != kViewHeight ||
@@ -433,29 +468,38 @@ private:
         XSync(m_display, False);
     }
 
-    // Memory is read once the program has finished what it does on its own
-    // (loading in the background, say): the whole tree used less than 5% of
-    // a core over the last second, or after 30 seconds whatever it is then.
-    void waitUntilIdle() {
-        const long busy = sysconf(_SC_CLK_TCK) / 20;
-        const auto end = Clock::now() + 30s;
+    // Until the program has finished what it does on its own (loading in
+    // the background, say): the whole tree used less than 5% of a core over
+    // the last `window`, or after `limit` whatever it is then.
+    void waitUntilIdle(std::chrono::milliseconds window, std::chrono::seconds limit) {
+        const double busy = sysconf(_SC_CLK_TCK) * 0.05 * window.count() / 1000.0;
+        const auto end = Clock::now() + limit;
         auto ticks = [&] {
             long total = 0;
-            for (pid_t p : processTree(m_pid)) total += cpuTicks(p);
+            for (pid_t p : programTree()) total += cpuTicks(p);
             return total;
         };
         long before = ticks();
         while (Clock::now() < end) {
-            std::this_thread::sleep_for(1s);
+            std::this_thread::sleep_for(window);
+            checkRunning();
             const long now = ticks();
             if (now - before < busy) return;
             before = now;
         }
     }
 
+    // Memory once the program is idle: a second of rest, at most 30 s.
+    void reportSettledMemory(const char* suffix) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(m_options.settleSeconds));
+        waitUntilIdle(1000ms, 30s);
+        reportMemory(suffix);
+    }
+
     void reportMemory(const char* suffix) {
+        checkRunning();
         long total = 0;
-        const std::vector<pid_t> tree = processTree(m_pid);
+        const std::vector<pid_t> tree = programTree();
         for (pid_t p : tree) {
             const std::optional<long> pss = pssKib(p);
             if (pss) total += *pss;
@@ -466,67 +510,93 @@ private:
         std::fflush(stdout);
     }
 
-    void reportMemoryWhenIdle(const char* suffix) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(m_options.settleSeconds));
-        waitUntilIdle();
-        reportMemory(suffix);
+    // Chooses a section as a learner does, or as surf is told to; returns
+    // when the request has reached the X server.
+    Clock::time_point choose(int section) {
+        if (m_options.go.empty()) return click(sectionButtonX(), sectionButtonY(section));
+        if (!m_client) fail("the embedded program made no window");
+        std::string url = m_options.go;
+        char code[3];
+        std::snprintf(code, sizeof code, "%02d", section);
+        for (std::size_t at; (at = url.find("{nn}")) != std::string::npos;) url.replace(at, 4, code);
+        XChangeProperty(m_display, m_client, m_goAtom, m_utf8Atom, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(url.data()), int(url.size()));
+        XSync(m_display, False);
+        return Clock::now();
+    }
+
+    // Next or Previous. Clicks on the same button come faster than GTK's
+    // double-click time: every other one lands 20 pixels aside, beyond its
+    // double-click distance, so each is a click of its own.
+    Clock::time_point step(bool forward) {
+        m_aside = !m_aside;
+        return click((forward ? kNextX : kPreviousX) + (m_aside ? 20 : 0), kStepY);
     }
 
     int calibrate() {
         start();
         Frame previous = settled(nullptr, "the first page");
         previous.save(referenceFile(1));
-        if (m_options.sections) {
-            // Backwards from the last, so that every page follows one that differs from it.
-            for (int section = kSectionCount; section >= 2; --section) {
-                click(sectionButtonX(), sectionButtonY(section));
-                park();
-                previous = settled(&previous, "a section page");
-                previous.save(referenceFile(section));
-            }
+        // Backwards from the last, so that every page follows one that differs from it.
+        for (int section = kSectionCount; section >= 2; --section) {
+            choose(section);
+            park();
+            previous = settled(&previous, "a section page");
+            previous.save(referenceFile(section));
         }
         return 0;
     }
 
     int measure() {
-        const Frame first = Frame::load(referenceFile(1));
-        std::vector<Frame> pages{first};
-        if (m_options.changes > 0)
-            for (int section = 2; section <= kSectionCount; ++section) pages.push_back(Frame::load(referenceFile(section)));
+        std::vector<Frame> pages;
+        for (int section = 1; section <= kSectionCount; ++section)
+            pages.push_back(Frame::load(referenceFile(section)));
 
         start();
-        showing(first, "the first page");
+        showing(pages[0], "the first page");
         std::printf("start_ms %.1f\n", millisecondsSince(m_started));
         std::fflush(stdout);
-        std::this_thread::sleep_until(m_started + 3s);
+        std::this_thread::sleep_until(m_started + kEarlyMemory);
         reportMemory("start");
-        if (m_options.changes <= 0) return 0;
 
-        // A first visit to every section, far jumps first.
-        std::vector<int> tour{14, 7, 3, 11};
-        for (int section = 2; section <= kSectionCount; ++section)
-            if (std::find(tour.begin(), tour.end(), section) == tour.end()) tour.push_back(section);
-        int current = 1;
-        for (int section : tour) {
-            const auto clicked = click(sectionButtonX(), sectionButtonY(section));
-            showing(pages[section - 1], "a section page");
-            std::printf("first_ms %.2f\n", millisecondsSince(clicked));
-            current = section;
+        // Each first showing starts from a program at rest, as when a
+        // learner has read the page before.
+        for (int section : kTour) {
+            waitUntilIdle(250ms, 3s);
+            const auto chosen = choose(section);
+            showing(pages[section - 1], "a section shown for the first time");
+            std::printf("first_ms %.2f\n", millisecondsSince(chosen));
         }
         std::fflush(stdout);
-        reportMemoryWhenIdle("tour");
+        reportSettledMemory("tour");
+        if (m_options.changes <= 0 || !m_options.go.empty()) return 0;
 
-        // Next and Previous, back and forth between the ends.
-        int direction = current == kSectionCount ? -1 : 1;
+        // Back and forth through the sections with Next and Previous, and
+        // every fourth change a section button to another page, chosen by a
+        // fixed sequence so that every run makes the same changes.
+        int current = kTour.back();
+        bool forward = true;
+        unsigned sequence = 1;
         for (int i = 0; i < m_options.changes; ++i) {
-            if (current + direction < 1 || current + direction > kSectionCount) direction = -direction;
-            const auto clicked = direction > 0 ? click(440 + 117 / 2, 536 + 40 / 2) : click(304 + 117 / 2, 536 + 40 / 2);
-            current += direction;
-            showing(pages[current - 1], "a section page");
-            std::printf("step_ms %.2f\n", millisecondsSince(clicked));
+            int next = 0;
+            Clock::time_point chosen;
+            if (i % 4 == 3) {
+                sequence = sequence * 1103515245u + 12345u;
+                next = int((sequence >> 16) % (kSectionCount - 1)) + 1;
+                if (next >= current) ++next;
+                chosen = choose(next);
+            } else {
+                if (current == kSectionCount) forward = false;
+                if (current == 1) forward = true;
+                next = current + (forward ? 1 : -1);
+                chosen = step(forward);
+            }
+            showing(pages[next - 1], "a section page");
+            std::printf("%s %.2f\n", i % 4 == 3 ? "return_ms" : "step_ms", millisecondsSince(chosen));
+            current = next;
         }
         std::fflush(stdout);
-        reportMemoryWhenIdle("changes");
+        reportSettledMemory("changes");
         return 0;
     }
 
@@ -535,6 +605,10 @@ private:
     std::optional<Screen> m_screen;
     Atom m_embedInfo = 0;
     Window m_embedder = 0;
+    Window m_client = 0;
+    Atom m_goAtom = 0;
+    Atom m_utf8Atom = 0;
+    bool m_aside = false;
     pid_t m_pid = -1;
     Clock::time_point m_started;
 };
@@ -554,8 +628,8 @@ Options parse(int argc, char** argv) {
         }
         if (a == "--refs") o.refs = value("--refs");
         else if (a == "--calibrate") o.calibrate = true;
-        else if (a == "--sections") o.sections = true;
         else if (a == "--embed") o.embed = true;
+        else if (a == "--go") o.go = value("--go");
         else if (a == "--changes") o.changes = std::stoi(value("--changes"));
         else if (a == "--settle") o.settleSeconds = std::stod(value("--settle"));
         else if (a == "--timeout") o.timeoutSeconds = std::stod(value("--timeout"));
@@ -564,6 +638,7 @@ Options parse(int argc, char** argv) {
         else fail("unknown option " + a);
     }
     if (o.refs.empty() || o.command.empty()) fail("usage: tagwise_bench_probe --refs DIR [options] -- command...");
+    if (!o.go.empty() && !o.embed) fail("--go needs --embed");
     return o;
 }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The benchmark behind `make bench`: Tagwise as installed, against surf
-# opening the same lesson page, on one private X server (tests/with-display.sh).
+# opening the same lesson pages, on one private X server (tests/with-display.sh).
 # Prints a Markdown table. Needs a built tree (build/default) and surf.
 #
-#   tools/bench/run.sh                   5 runs of each, 1,000 section changes per Tagwise run
-#   RUNS=7 CHANGES=200 tools/bench/run.sh
+#   tools/bench/run.sh                      5 runs of each, 1,000 further section changes per Tagwise run
+#   RUNS=1 CHANGES=100 tools/bench/run.sh   a quick look, a few minutes
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -39,12 +39,15 @@ if [[ ! -x "$program" || ! -f "$pages/01.dat" ]]; then
     pages="$work/app"
 fi
 
-# surf decides what a file is by its name: the same page under an .html name,
-# with the same assets beside it.
+# surf decides what a file is by its name: the same pages under .html names,
+# with the same assets beside them.
 mkdir -p "$work/surf"
-ln -s "$pages/01.dat" "$work/surf/01.html"
+for page in "$pages"/[0-9][0-9].dat; do
+    ln -s "$page" "$work/surf/$(basename "$page" .dat).html"
+done
 ln -s "$pages/assets" "$work/surf/assets"
 page_url="file://$work/surf/01.html"
+surf_go="file://$work/surf/{nn}.html"
 
 # Each program gets a home and runtime folder of its own for the whole
 # benchmark, and the C locale; nothing reaches the real home. The
@@ -80,15 +83,15 @@ run_probe() {
 }
 
 echo "bench: calibrating (recording what each program shows once settled)" >&2
-run_probe tagwise --refs "$work/refs-tagwise" --calibrate --sections -- "$program" >/dev/null
-run_probe surf --refs "$work/refs-surf" --calibrate --embed -- surf -e '{xid}' "$page_url" >/dev/null
+run_probe tagwise --refs "$work/refs-tagwise" --calibrate -- "$program" >/dev/null
+run_probe surf --refs "$work/refs-surf" --calibrate --embed --go "$surf_go" -- surf -e '{xid}' "$page_url" >/dev/null
 
 for i in $(seq "$runs"); do
     echo "bench: run $i of $runs" >&2
     run_probe tagwise --refs "$work/refs-tagwise" --tolerance "$tolerance" --changes "$changes" -- "$program" \
         >"$work/tagwise-$i"
-    run_probe surf --refs "$work/refs-surf" --tolerance "$tolerance" --embed -- surf -e '{xid}' "$page_url" \
-        >"$work/surf-$i"
+    run_probe surf --refs "$work/refs-surf" --tolerance "$tolerance" --embed --go "$surf_go" \
+        -- surf -e '{xid}' "$page_url" >"$work/surf-$i"
 done
 
 webkit=$(dpkg-query -W -f='${Version}' libwebkit2gtk-4.0-37 2>/dev/null || echo unknown)
@@ -109,44 +112,54 @@ def read(name):
 tw = [read(f"tagwise-{i}") for i in range(1, runs + 1)]
 sf = [read(f"surf-{i}") for i in range(1, runs + 1)]
 
-def per_run(results, key, scale=1.0):
-    return [r[key][0] * scale for r in results if key in r]
+def first(result, key, scale=1.0):
+    return result[key][0] * scale
 
 def every(results, key):
     return [v for r in results for v in r.get(key, [])]
 
 def cell(values, digits):
+    if not values:
+        return "–"
     return f"{statistics.median(values):.{digits}f} ({min(values):.{digits}f}–{max(values):.{digits}f})"
-
-mib = 1 / 1024
-start_t, start_s = per_run(tw, "start_ms"), per_run(sf, "start_ms")
-pss_t, pss_s = per_run(tw, "pss_start_kib", mib), per_run(sf, "pss_start_kib", mib)
-pss_tour = per_run(tw, "pss_tour_kib", mib)
-pss_c = per_run(tw, "pss_changes_kib", mib)
-first, step = every(tw, "first_ms"), every(tw, "step_ms")
-
-def ratio(a, b):
-    return statistics.median(a) / statistics.median(b)
 
 def verdict(ok):
     return "met" if ok else "**missed**"
 
-rows = [
-    ("Start → lesson 1 painted (ms)", cell(start_t, 0), cell(start_s, 0),
-     f"{ratio(start_t, start_s):.2f}× surf", "≤ 0.5× surf", verdict(ratio(start_t, start_s) <= 0.5)),
-    ("Process-tree PSS 3 s after start (MiB)", cell(pss_t, 1), cell(pss_s, 1),
-     f"{ratio(pss_t, pss_s):.2f}× surf", "≤ 0.75× surf", verdict(ratio(pss_t, pss_s) <= 0.75)),
-    (f"First jump to a section not yet shown (ms, {len(first)} jumps)", cell(first, 1), "–", "",
-     "≤ 150 ms median", verdict(statistics.median(first) <= 150)),
-    (f"Next / Previous (ms, {len(step)} steps)", cell(step, 1), "–", "",
-     "≤ 20 ms median", verdict(statistics.median(step) <= 20)),
-    ("Process-tree PSS after a tour of all fourteen (MiB)", cell(pss_tour, 1), "–",
-     f"{ratio(pss_tour, pss_s):.2f}× surf", "≤ 0.9× surf", verdict(ratio(pss_tour, pss_s) <= 0.9)),
-    (f"Process-tree PSS after {changes:,} further changes (MiB)", cell(pss_c, 1), "–",
-     f"{ratio(pss_c, pss_tour):.2f}× after the tour", "≤ 1.1× after the tour", verdict(ratio(pss_c, pss_tour) <= 1.1)),
-]
-print(f"Median (min–max) of {runs} runs each; Tagwise installed, surf {surf_version} opening the same "
-      f"page file; WebKitGTK {webkit}; Xvfb 1024×768.\n")
+mib = 1 / 1024
+rows = []
+
+# A figure of both programs: its ratio is taken run by run, each Tagwise run
+# against the surf run right after it, and the goal judged on their median.
+def paired(measure, key, digits, scale, goal):
+    t = [first(r, key, scale) for r in tw]
+    s = [first(r, key, scale) for r in sf]
+    ratios = [a / b for a, b in zip(t, s)]
+    rows.append((measure, cell(t, digits), cell(s, digits), cell(ratios, 2) + "× surf",
+                 f"≤ {goal}× surf", verdict(statistics.median(ratios) <= goal)))
+
+def timed(measure, key, surf_key, goal, goal_text):
+    values = every(tw, key)
+    if not values:
+        return
+    rows.append((f"{measure} (ms, {len(values):,})", cell(values, 1),
+                 cell(every(sf, surf_key), 1) if surf_key else "–", "", goal_text,
+                 verdict(statistics.median(values) <= goal)))
+
+paired("Start → lesson 1 painted (ms)", "start_ms", 0, 1.0, 0.5)
+paired("Process-tree PSS 3 s after start (MiB)", "pss_start_kib", 1, mib, 0.75)
+timed("First showing of a section: chosen → painted", "first_ms", "first_ms", 150, "≤ 150 ms median")
+timed("Next/Previous → page painted", "step_ms", None, 20, "≤ 20 ms median")
+timed("Section button → a page shown before, painted", "return_ms", None, 30, "≤ 30 ms median")
+paired("Process-tree PSS after the tour of all fourteen (MiB)", "pss_tour_kib", 1, mib, 0.9)
+if changes > 0:
+    after = [first(r, "pss_changes_kib", mib) for r in tw]
+    ratios = [first(r, "pss_changes_kib") / first(r, "pss_tour_kib") for r in tw]
+    rows.append((f"Process-tree PSS after {changes:,} further changes (MiB)", cell(after, 1), "–",
+                 cell(ratios, 2) + "× tour", "≤ 1.1× tour", verdict(statistics.median(ratios) <= 1.1)))
+
+print(f"Median (min–max) of {runs} runs each; ratios run by run; Tagwise installed, surf {surf_version} "
+      f"opening the same page files; WebKitGTK {webkit}; Xvfb 1024×768.\n")
 print("| measure | Tagwise | surf | ratio | goal | |")
 print("|---|---|---|---|---|---|")
 for row in rows:
