@@ -33,8 +33,8 @@
 #include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/ipc.h>
+#include <sys/prctl.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -518,7 +518,8 @@ private:
         std::string url = m_options.go;
         char code[3];
         std::snprintf(code, sizeof code, "%02d", section);
-        for (std::size_t at; (at = url.find("{nn}")) != std::string::npos;) url.replace(at, 4, code);
+        for (std::size_t at; (at = url.find("{nn}")) != std::string::npos;)
+            url.replace(at, 4, code);
         XChangeProperty(m_display, m_client, m_goAtom, m_utf8Atom, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(url.data()), int(url.size()));
         XSync(m_display, False);
@@ -592,7 +593,8 @@ private:
                 chosen = step(forward);
             }
             showing(pages[next - 1], "a section page");
-            std::printf("%s %.2f\n", i % 4 == 3 ? "return_ms" : "step_ms", millisecondsSince(chosen));
+            std::printf("%s %.2f\n", i % 4 == 3 ? "return_ms" : "step_ms",
+                        millisecondsSince(chosen));
             current = next;
         }
         std::fflush(stdout);

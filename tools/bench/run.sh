@@ -5,6 +5,7 @@
 #
 #   tools/bench/run.sh                      5 runs of each, 1,000 further section changes per Tagwise run
 #   RUNS=1 CHANGES=100 tools/bench/run.sh   a quick look, a few minutes
+#   BENCH_KEEP=DIR tools/bench/run.sh       keeps every run's figures and the log in DIR
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,7 +19,14 @@ if [[ "${1:-}" != --inside ]]; then
     [[ -x "$probe" ]] || { echo "bench: build first (make build): $probe is missing" >&2; exit 1; }
     command -v surf >/dev/null || { echo "bench: surf is missing (tools/install-deps.sh --dev)" >&2; exit 1; }
     work=$(mktemp -d /tmp/tagwise-bench.XXXXXX)
-    trap 'rm -rf "$work"' EXIT
+    keep() {
+        if [[ -n "${BENCH_KEEP:-}" ]]; then
+            mkdir -p "$BENCH_KEEP"
+            cp "$work"/log "$work"/tagwise-* "$work"/surf-* "$BENCH_KEEP"/ 2>/dev/null || true
+        fi
+        rm -rf "$work"
+    }
+    trap keep EXIT
     export BENCH_WORK=$work
     "$top/tests/with-display.sh" "$here/run.sh" --inside
     exit
