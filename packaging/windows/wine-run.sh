@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's Wine in the prefix PREFIX, which is
 # made on first use; the emulator `make windows-check` gives CTest. Without
-# a program it only makes the prefix, which takes longer than CTest allows
-# a test program to list its tests.
+# a program it makes the prefix and starts Wine for a test run: making a
+# prefix takes longer than CTest allows a test program to list its tests.
 #   wine-run.sh PREFIX [PROGRAM.exe [ARG...]]
 set -euo pipefail
 prefix=$(realpath -m "$1")
