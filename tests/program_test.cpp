@@ -1,6 +1,7 @@
 // The real program as a learner starts it: copied with its pages into a
 // folder of its own, watched and driven from outside through the X server.
 #include "x11_program.h"
+#include "silence_wav.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -369,20 +370,7 @@ void writeSecrets(const fs::path& outside) {
     std::ofstream(outside / "secret.css") << "body{color:rgb(255,0,0);background:red}";
     std::ofstream(outside / "secret.js") << "document.documentElement.dataset.leak = 'script';";
     std::ofstream(outside / "secret.vtt") << "WEBVTT\n\n00:00.000 --> 00:01.000\nsecret\n";
-    // A tenth of a second of silence: 8 kHz, 8-bit mono WAV.
-    std::ofstream wav(outside / "secret.wav", std::ios::binary);
-    const std::uint32_t samples = 800;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.put(char(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) { wav.put(char(v)).put(char(v >> 8)); };
-    wav << "RIFF";
-    u32(36 + samples);
-    wav << "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
-    wav << "data";
-    u32(samples);
-    wav << std::string(samples, char(128));
+    tagwise_test::writeSilence(outside / "secret.wav", 0.1);
 }
 
 TEST_F(Program, pagesAndExamplesReachNothingOutsideTheFolderAndNoNetwork) {

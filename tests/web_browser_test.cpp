@@ -18,6 +18,7 @@
 
 #include "gui_support.h"
 #include "lesson_scheme.h"
+#include "silence_wav.h"
 #include "view_script.h"
 #include "web_browser.h"
 
@@ -90,25 +91,8 @@ public:
     int failed = 0;
 };
 
-// Five seconds of silence as a WAV file: 8 kHz, 16-bit mono.
-void writeSilence(const fs::path& file) {
-    const std::uint32_t samples = 8000 * 5, bytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) { out.put(char(v)).put(char(v >> 8)); };
-    out << "RIFF";
-    u32(36 + bytes);
-    out << "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-    out << "data";
-    u32(bytes);
-    out << std::string(bytes, '\0');
-}
-
 TEST_F(KeptPages, playersPauseWhenTheirPageIsLeft) {
-    writeSilence(folder / "silence.wav");
+    tagwise_test::writeSilence(folder / "silence.wav", 5);
     writePage(folder / "a.dat", "a<audio src=\"silence.wav\" loop muted></audio>");
     ASSERT_NO_FATAL_FAILURE(open("a"));
     eval("document.querySelector('audio').play(); true");
