@@ -287,8 +287,8 @@ TEST(AboutPaint, windowOnTheScreenShowsTheOutlineAndBackground) {
             }
             return shot.ConvertToImage();
         };
-        // A compositing window manager (mutter, marco) puts the window on
-        // the screen some frames after it became active.
+        // The window reaches the screen some frames after it became
+        // active, later still under a compositing window manager.
         wxImage image;
         waitFor([&] {
             image = shoot();
@@ -533,7 +533,9 @@ TEST(AboutOpening, eachOpeningIsANewCentredWindowThatBlocksTheRestAndIsDestroyed
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         const ModalRun run = duringModal(about_window::showAboutWindow, [&](frmAbout& about) {
-            positions.push_back(about.GetScreenPosition());
+            // As the X server has it: under a reparenting window manager
+            // (openbox) the toolkit may still hold the place in the frame.
+            positions.push_back(tagwise_test::screenRectOf(about).GetPosition());
             EXPECT_EQ(about.GetSize(), wxSize(385, 241));
             wxUIActionSimulator sim;
             sim.MouseMove(20, 40);
@@ -568,7 +570,10 @@ TEST_P(AboutWindowManagerTest, neitherMovesNorResizesItAndEscStillCloses) {
         const wxRect before = tagwise_test::screenRectOf(about);
         EXPECT_EQ(before.GetSize(), wxSize(385, 241));
         tagwise_test::perform(GetParam(), before.GetPosition() + wxPoint(300, 150), pump);
-        EXPECT_EQ(tagwise_test::screenRectOf(about), before);
+        const wxRect after = tagwise_test::screenRectOf(about);
+        EXPECT_EQ(after, before) << "from " << before.x << "," << before.y << " " << before.width << "x"
+                                 << before.height << " to " << after.x << "," << after.y << " "
+                                 << after.width << "x" << after.height;
         EXPECT_TRUE(about.IsModal());
         wxUIActionSimulator().Char(WXK_ESCAPE);
         pump(300);

@@ -309,9 +309,20 @@ TEST_F(MainWindow, aboutButtonOpensTheAboutWindow) {
 TEST_F(MainWindow, aboutIsModalAndOpensAgain) {
     open(/*realAbout=*/true);
     for (int round = 0; round < 2; ++round) {
+        // As a learner would: a click on the window once it is active again
+        // (the window manager gives it the focus back some time after the
+        // About window has closed).
+        ASSERT_TRUE(waitFor([this] { return window->IsActive(); })) << "round " << round;
+        bool opened = false;
         const tagwise_test::ModalRun run = tagwise_test::duringModal(
-            [this] { click("imgAbout"); },  // returns when the About window has closed
-            [this](about_window::frmAbout&) {
+            // Returns when the About window has closed; on a busy machine
+            // the click may reach the window only after click() is done.
+            [&] {
+                click("imgAbout");
+                waitFor([&] { return opened; });
+            },
+            [&](about_window::frmAbout&) {
+                opened = true;
                 for (const char* name : {"imgNext", "imgTables", "imgExit"}) click(name);
                 wxUIActionSimulator().Char(WXK_ESCAPE);
                 settle();

@@ -16,11 +16,11 @@
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace tagwise_test {
 
@@ -101,18 +101,24 @@ struct WindowManagerGesture {
 
 // The gestures of the desktops' window managers: Alt+drag moves in jwm,
 // marco, openbox and xfwm4, Super+drag in mutter; the middle or right button
-// resizes; Alt+F7 and Alt+F8 move and resize from the keyboard.
+// resizes; Alt+F7 and Alt+F8 move and resize from the keyboard. The right
+// Super key: mutter grabs the left one for its overlay key.
 inline const std::vector<WindowManagerGesture>& windowManagerGestures() {
     static const std::vector<WindowManagerGesture> gestures{
-        {"AltDrag", XK_Alt_L, 1, 0},        {"AltMiddleDrag", XK_Alt_L, 2, 0},
-        {"AltRightDrag", XK_Alt_L, 3, 0},   {"SuperDrag", XK_Super_L, 1, 0},
-        {"SuperMiddleDrag", XK_Super_L, 2, 0}, {"KeyboardMove", XK_Alt_L, 0, XK_F7},
+        {"AltDrag", XK_Alt_L, 1, 0},
+        {"AltMiddleDrag", XK_Alt_L, 2, 0},
+        {"AltRightDrag", XK_Alt_L, 3, 0},
+        {"SuperDrag", XK_Super_R, 1, 0},
+        {"SuperMiddleDrag", XK_Super_R, 2, 0},
+        {"KeyboardMove", XK_Alt_L, 0, XK_F7},
         {"KeyboardResize", XK_Alt_L, 0, XK_F8},
     };
     return gestures;
 }
 
-inline void PrintTo(const WindowManagerGesture& g, std::ostream* os) { *os << g.name; }
+inline void PrintTo(const WindowManagerGesture& g, std::ostream* os) {
+    *os << g.name;
+}
 
 // Whether another client holds the keyboard, as a window manager's menu does.
 inline bool inputGrabbed(Display* display) {
