@@ -49,6 +49,11 @@ protected:
         browser->Navigate(std::string(TAGWISE_APP_DIR) + "/" + file);
         ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << file << " never finished loading";
         ASSERT_EQ(failed, 0) << file << " failed to load";
+        // The view keeps a page as an earlier test left it: start afresh.
+        const int shown = loaded;
+        eval("location.reload(); true");
+        ASSERT_TRUE(waitFor([&] { return loaded + failed > shown; })) << file << " never loaded again";
+        ASSERT_EQ(failed, 0) << file << " failed to load again";
     }
 
     // The JSON value of `script`, run in the page.
@@ -108,12 +113,15 @@ TEST_P(PageInView, challengesOpenPassWithTheirSolutionAndReopenOnReset) {
                         " if (!b) return false; b.click(); return true; })()");
         };
         EXPECT_EQ(eval(challenge + ".dataset.state"), "\"open\"") << where;
+        // In the editor, as the learner has it.
+        eval(challenge + ".querySelector('textarea').focus(); true");
+        ASSERT_TRUE(becomes(challenge + ".querySelector('.cm-editor')")) << where;
         ASSERT_EQ(press("solution"), "true") << where << " has no button saying solution";
         EXPECT_TRUE(becomes(challenge + ".dataset.state === 'passed'")) << where << ": the solution does not pass";
-        EXPECT_TRUE(becomes(challenge + ".querySelector('[aria-live]').textContent.startsWith('Passed')")) << where;
+        EXPECT_TRUE(becomes(challenge + ".querySelector('.challenge-feedback').textContent.startsWith('Passed')")) << where;
         ASSERT_EQ(press("Reset"), "true") << where << " has no Reset button";
         EXPECT_TRUE(becomes(challenge + ".dataset.state === 'open'")) << where << ": the starter code passes";
-        EXPECT_TRUE(becomes(challenge + ".querySelector('[aria-live]').textContent.startsWith('Not yet')")) << where;
+        EXPECT_TRUE(becomes(challenge + ".querySelector('.challenge-feedback').textContent.startsWith('Not yet')")) << where;
     }
     EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
 }
@@ -141,6 +149,115 @@ TEST_F(PageInView, quizAnswersWithTheExplanationAsWritten) {
     const std::string questions = eval("document.querySelectorAll('fieldset.question').length").value_or("0");
     EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent"),
               "\"Answered 1 of " + questions + " questions, 1 correct.\"");
+}
+
+// The editor as a learner meets it: it takes the textarea's place when the
+// pointer comes over the example, is named by the example's label, draws
+// tags and attributes differently, matches tags, follows typing with the
+// result, undoes, lets Tab move on, and Reset brings the example back.
+TEST_F(PageInView, editorHighlightsTypesUndoesAndLetsTheFocusMoveOn) {
+    ASSERT_NO_FATAL_FAILURE(open("05.dat"));
+    const std::string box = "document.querySelector('.tryit')";
+    const std::string text = "[..." + box + ".querySelectorAll('.cm-line')].map(l => l.textContent).join('\\n')";
+    // As a script's string literal.
+    const std::string original = eval(box + ".querySelector('textarea').defaultValue").value_or("");
+    ASSERT_NE(original.find("<img src="), std::string::npos) << "the example this test edits has changed";
+    eval(box + ".scrollIntoView(); true");
+    ASSERT_TRUE(becomes(box + ".querySelector('iframe').srcdoc"));
+    const auto screenPoint = [&](const std::string& element) {
+        const std::string at = eval("(() => { const r = " + element + ".getBoundingClientRect();"
+                                    " return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()")
+                                   .value_or("[0,0]");
+        int x = 0, y = 0;
+        std::sscanf(at.c_str(), "[%d,%d]", &x, &y);
+        return browser->window()->GetScreenPosition() + wxPoint(x, y);
+    };
+    wxUIActionSimulator sim;
+    sim.MouseMove(screenPoint(box + ".querySelector('textarea')"));
+    ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')")) << "no editor when the pointer came over the example";
+    EXPECT_EQ(eval(box + ".querySelector('textarea').hidden"), "true");
+    EXPECT_EQ(eval(text), original) << "the editor does not hold the example's code";
+    EXPECT_EQ(eval("document.getElementById(" + box + ".querySelector('.cm-content').getAttribute('aria-labelledby')).textContent"),
+              "\"Try it: a picture and a missing picture\"");
+
+    const auto colourOf = [&](const std::string& token) {
+        return eval("(() => { const span = [..." + box + ".querySelectorAll('.cm-line span')].find(s => s.textContent === '" +
+                    token + "'); return span ? getComputedStyle(span).color : 'none'; })()")
+            .value_or("");
+    };
+    const std::string tag = colourOf("img"), attribute = colourOf("src"),
+                      plain = eval("getComputedStyle(" + box + ".querySelector('.cm-line')).color").value_or("");
+    EXPECT_NE(tag, "\"none\"");
+    EXPECT_NE(attribute, "\"none\"");
+    EXPECT_NE(tag, attribute) << "tag and attribute are drawn alike";
+    EXPECT_NE(tag, plain);
+    EXPECT_NE(attribute, plain);
+
+    sim.MouseClick();
+    ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')"));
+    sim.Char(WXK_HOME, wxMOD_CONTROL);
+    EXPECT_TRUE(becomes(box + ".querySelectorAll('.cm-matchingBracket').length === 2")) << "the p tags are not matched";
+
+    sim.Char(WXK_END, wxMOD_CONTROL);
+    sim.Text("Typed by hand");
+    EXPECT_TRUE(becomes(box + ".querySelector('iframe').srcdoc.includes('Typed by hand')")) << eval(text).value_or("");
+    sim.Char('Z', wxMOD_CONTROL);
+    EXPECT_TRUE(becomes("!" + text + ".includes('Typed')")) << eval(text).value_or("");
+    EXPECT_TRUE(becomes("!" + box + ".querySelector('iframe').srcdoc.includes('Typed')"));
+
+    sim.Text("again");
+    ASSERT_TRUE(becomes(text + ".includes('again')"));
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.tryit-run')"))
+        << "Tab did not move on to Run: " << eval("document.activeElement.outerHTML.slice(0, 80)").value_or("");
+    EXPECT_TRUE(becomes(text + ".includes('again')")) << "Tab changed the code";
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')"));
+    sim.Char(WXK_ESCAPE);
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.tryit-run')")) << "Esc, Tab";
+    sim.Char(WXK_SPACE);
+    EXPECT_TRUE(becomes(box + ".querySelector('iframe').srcdoc.includes('again')"));
+    eval(box + ".querySelector('.tryit-reset').click(); true");
+    EXPECT_TRUE(becomes(text + " === " + original));
+    EXPECT_TRUE(becomes(box + ".querySelector('iframe').srcdoc === " + original));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Every example of every lesson, with code longer than the box shows and
+// the learner typing in it: the code box and the top 120 px of its result
+// are in the 449 px view together, the feedback of a challenge included.
+TEST_P(PageInView, everyExampleFitsTheViewWithItsResultWhileTyping) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    const int examples = std::stoi(eval("document.querySelectorAll('.tryit').length").value_or("0"));
+    for (int i = 0; i < examples; ++i) {
+        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+        const std::string where = page + " example " + std::to_string(i) + " (" +
+                                  eval(box + ".querySelector('label').textContent").value_or("") + ")";
+        ASSERT_TRUE(becomes(box + ".querySelector('.tryit-result')")) << where;
+        // Forty long lines, then into the code as a learner tabbing there.
+        eval("(() => { const box = " + box + "; const area = box.querySelector('textarea');"
+             " area.value = Array.from({length: 40}, (_, n) => '<p>Line ' + n + ' of a long example, "
+             "long enough to wrap in the narrow view.</p>').join('\\n');"
+             " const challenge = box.closest('[data-challenge]');"
+             " if (challenge) { const feedback = challenge.querySelector('.challenge-feedback');"
+             "   feedback.textContent = [...challenge.querySelectorAll('.checks li')]"
+             "     .map(li => 'Not yet: ' + li.textContent).sort((a, b) => b.length - a.length)[0]; }"
+             " area.focus(); return true; })()");
+        ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor') && document.activeElement.closest('.cm-editor')"))
+            << where << ": no editor with the focus";
+        const std::string measure =
+            "(() => { const box = " + box + ";"
+            " const code = box.querySelector('.tryit-code').getBoundingClientRect();"
+            " const result = box.querySelector('.tryit-result').getBoundingClientRect();"
+            " return [Math.round(code.top), Math.round(result.top + Math.min(120, result.height)),"
+            "   document.documentElement.clientHeight]; })()";
+        // The page scrolls to show both as the focus arrives.
+        EXPECT_TRUE(becomes("(([top, bottom, view]) => top >= 0 && bottom <= view)(" + measure + ")",
+                            std::chrono::seconds(3)))
+            << where << ": code top, result top + 120, view height " << eval(measure).value_or("");
+    }
 }
 
 // A wrong answer stays open and the feedback names what is still wrong;
@@ -181,7 +298,7 @@ TEST_F(PageInView, challengeFeedbackNamesWhatIsStillWrong) {
         eval("(() => { const area = " + challenge + ".querySelector('textarea');"
              " area.value = " + tagwise_test::jsString(c.code) + ";"
              " area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()");
-        const std::string feedback = challenge + ".querySelector('[aria-live]').textContent.replace(/\\s+/g, ' ')";
+        const std::string feedback = challenge + ".querySelector('.challenge-feedback').textContent.replace(/\\s+/g, ' ')";
         EXPECT_TRUE(becomes(feedback + ".includes(" + tagwise_test::jsString(c.feedback) + ")"))
             << c.page << " " << c.code << ": "
             << eval(feedback).value_or("");

@@ -17,6 +17,14 @@
     // the code.
     const RESULT_IN_VIEW_PX = 120;
 
+    // The code editor, loaded from beside this script when the learner first
+    // reaches for an example: the pointer over it, or the focus in it. It
+    // costs a kept lesson 2 to 4 MiB, against well under one for the
+    // textareas, so a lesson that is only read never loads it. Until it
+    // arrives, and if it cannot load, the page's own textarea does.
+    const EDITOR_SCRIPT = new URL("editor.js", document.currentScript.src).href;
+    let editorLoaded = null;
+
     let exampleCount = 0;
 
     function element(tag, className, text) {
@@ -38,6 +46,19 @@
         // A challenge's checks run inside its result, as a script.
         if (challenge) asked.push("allow-scripts");
         return SANDBOX_TOKENS.filter((token) => asked.includes(token)).join(" ");
+    }
+
+    function loadEditor() {
+        if (!editorLoaded) {
+            editorLoaded = new Promise((resolve) => {
+                const script = document.createElement("script");
+                script.src = EDITOR_SCRIPT;
+                script.onload = () => resolve(window.TagwiseEditor || null);
+                script.onerror = () => resolve(null);
+                document.head.append(script);
+            });
+        }
+        return editorLoaded;
     }
 
     // The code of an example as the learner edits it. Until an editor takes
@@ -67,8 +88,11 @@
         area.spellcheck = false;
         area.setAttribute("autocomplete", "off");
         area.setAttribute("autocapitalize", "off");
-        const code = textareaCode(area);
+        let code = textareaCode(area);
         const original = area.defaultValue;
+        // As tall as the code, like the editor that takes its place (both stop
+        // at the height the view has room for).
+        area.rows = original.split("\n").length;
 
         const bar = element("div", "tryit-bar");
         const run = button("tryit-run", "Run", title);
@@ -99,6 +123,7 @@
             clearTimeout(timer);
             timer = setTimeout(render, TYPING_PAUSE_MS);
             if (challenge) challenge.edited();
+            keepInView(box, holder);
         }
         function replace(text) {
             code.setText(text);
@@ -131,21 +156,58 @@
         reset.addEventListener("click", () => replace(original));
         if (challenge) challenge.watch(frame);
 
+        // The editor takes the textarea's place, with what it holds, its
+        // label, its description and, if the learner is in it, the focus.
+        function takeOver(editor) {
+            if (!editor || !area.isConnected) return;
+            const place = element("div", "tryit-code");
+            area.before(place);
+            if (label && !label.id) label.id = area.id + "-label";
+            const focused = document.activeElement === area;
+            const caret = area.selectionStart;
+            code = editor.create(place, {
+                text: area.value,
+                labelId: label ? label.id : "",
+                describedById: hint.id,
+                onChange: edited,
+                onRun() {
+                    render();
+                    if (challenge) challenge.edited();
+                },
+            });
+            if (!label) place.querySelector("[contenteditable]").setAttribute("aria-label", title);
+            area.hidden = true;
+            if (label) label.addEventListener("click", () => code.focus());
+            place.addEventListener("focusin", () => keepInView(box, holder));
+            if (focused) code.focus(caret);
+        }
+
+        function reached() {
+            box.removeEventListener("pointerover", reached);
+            box.removeEventListener("focusin", reached);
+            loadEditor().then(takeOver);
+        }
+        box.addEventListener("pointerover", reached);
+        box.addEventListener("focusin", reached);
+
         whenNearView(holder, () => {
             if (!frame.hasAttribute("srcdoc")) render();
         });
     }
 
     // Scrolls the page as little as it takes to show the code and the top of
-    // its result together, when the view is tall enough for both.
+    // its result together, when the view is tall enough for both. After the
+    // next layout, so an editor just made has its height.
     function keepInView(box, holder) {
-        const code = box.querySelector(".tryit-code, textarea");
-        const top = code.getBoundingClientRect().top;
-        const bottom = holder.getBoundingClientRect().top + Math.min(RESULT_IN_VIEW_PX, holder.offsetHeight);
-        const view = document.documentElement.clientHeight;
-        if (bottom - top > view) return;
-        if (top < 0) window.scrollBy(0, top);
-        else if (bottom > view) window.scrollBy(0, bottom - view);
+        requestAnimationFrame(() => {
+            const code = box.querySelector(".tryit-code") || box.querySelector("textarea");
+            const top = Math.floor(code.getBoundingClientRect().top);
+            const bottom = Math.ceil(holder.getBoundingClientRect().top + Math.min(RESULT_IN_VIEW_PX, holder.offsetHeight));
+            const view = document.documentElement.clientHeight;
+            if (bottom - top > view) return;
+            if (top < 0) window.scrollBy(0, top);
+            else if (bottom > view) window.scrollBy(0, bottom - view);
+        });
     }
 
     // Each result is a whole document for the browser to build; a long
