@@ -50,9 +50,8 @@ protected:
         ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << file << " never finished loading";
         ASSERT_EQ(failed, 0) << file << " failed to load";
         // The view keeps a page as an earlier test left it: start afresh.
-        const int shown = loaded;
-        eval("location.reload(); true");
-        ASSERT_TRUE(waitFor([&] { return loaded + failed > shown; })) << file << " never loaded again";
+        eval("window.tagwiseStale = true; location.reload(); true");
+        ASSERT_TRUE(becomes("!window.tagwiseStale && document.readyState === 'complete'")) << file << " never loaded again";
         ASSERT_EQ(failed, 0) << file << " failed to load again";
     }
 

@@ -248,7 +248,7 @@
     }
 
     // Runs inside a challenge's result frame, an opaque origin the lesson
-    // page cannot read: once the document has loaded, it tells the page which
+    // page cannot read: once the document is built, it tells the page which
     // checks hold. Sent into the frame as source text, so it may use nothing
     // from the kit.
     function checkResult(token, checks) {
@@ -271,7 +271,9 @@
             if (check.none) return found.length === 0;
             return found.length >= check.min && (check.max === null || found.length <= check.max);
         }
-        addEventListener("load", () => {
+        // Once the document is built, not loaded: a picture or a frame that
+        // never arrives must not keep the verdict back.
+        addEventListener("DOMContentLoaded", () => {
             parent.postMessage({tagwiseChecks: token, held: checks.map(holds)}, "*");
         });
     }
