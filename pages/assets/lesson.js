@@ -16,6 +16,8 @@
     // While the learner types, this much of the result stays in view under
     // the code.
     const RESULT_IN_VIEW_PX = 120;
+    // The longest a result frame is given to load before the next document.
+    const LOAD_WAIT_MS = 3000;
 
     // The code editor, loaded from beside this script when the learner first
     // reaches for an example: the pointer over it, or the focus in it. It
@@ -112,11 +114,32 @@
         frame.setAttribute("sandbox", sandboxFor(box, challenge));
         holder.append(frame);
 
+        // A new document given to the frame while the last is still loading
+        // was sometimes never shown (WebKitGTK 2.50, under load): the next
+        // waits for the frame's load, or for LOAD_WAIT_MS at the most.
         let timer = 0;
+        let loadingSince = 0;
+        let waiting = null;
+        frame.addEventListener("load", () => {
+            loadingSince = 0;
+            if (waiting !== null) show(waiting);
+        });
+        function show(documentText) {
+            if (loadingSince && Date.now() - loadingSince < LOAD_WAIT_MS) {
+                waiting = documentText;
+                setTimeout(() => {
+                    if (waiting === documentText) show(documentText);
+                }, LOAD_WAIT_MS);
+                return;
+            }
+            waiting = null;
+            loadingSince = Date.now();
+            frame.srcdoc = documentText;
+        }
         function render() {
             clearTimeout(timer);
             timer = 0;
-            frame.srcdoc = challenge ? challenge.document(code.text()) : code.text();
+            show(challenge ? challenge.document(code.text()) : code.text());
             if (box.contains(document.activeElement)) keepInView(box, holder);
         }
         function edited() {
