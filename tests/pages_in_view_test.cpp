@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,49 @@ protected:
     // Polls `condition` (a script expression) until it is true.
     bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
         return waitFor([&] { return eval("!!(" + condition + ")") == "true"; }, timeout);
+    }
+
+    // The live examples of the page whose own code, as the browser builds
+    // it, holds an element matching `selector`: their places among the
+    // page's examples.
+    std::vector<int> examplesHolding(const std::string& selector) {
+        const std::string list =
+            eval("[...document.querySelectorAll('.tryit')].map((box, i) => new DOMParser()"
+                 ".parseFromString(box.querySelector('textarea').defaultValue, 'text/html')"
+                 ".querySelector(" + tagwise_test::jsString(selector) + ") ? i : -1).filter(i => i >= 0).join(' ')")
+                .value_or("\"\"");
+        std::vector<int> found;
+        std::istringstream numbers(list.substr(1, list.size() - 2));
+        for (int i; numbers >> i;) found.push_back(i);
+        return found;
+    }
+
+    // Runs example `i` at once with `extra` after its own code. The page
+    // keeps the latest message the result frame sends with `token` in
+    // tagwiseReports, and in tagwiseLoads, for each load of the frame from
+    // then on, how many frames the loaded document holds.
+    void runExampleWith(int i, const std::string& extra, int token) {
+        eval("(() => { const box = document.querySelectorAll('.tryit')[" + std::to_string(i) + "];"
+             " const frame = box.querySelector('iframe');"
+             " if (!window.tagwiseReports) {"
+             "   window.tagwiseReports = {};"
+             "   window.tagwiseFrames = {};"
+             "   addEventListener('message', (e) => { const f = e.data && window.tagwiseFrames[e.data.tagwiseTest];"
+             "     if (f && e.source === f.contentWindow) window.tagwiseReports[e.data.tagwiseTest] = e.data; });"
+             " }"
+             " window.tagwiseFrames[" + std::to_string(token) + "] = frame;"
+             " window.tagwiseLoads = [];"
+             " frame.onload = () => { window.tagwiseLoads.push(frame.contentWindow.length); };"
+             " const area = box.querySelector('textarea');"
+             " area.value = area.defaultValue + " + tagwise_test::jsString(extra) + ";"
+             " box.querySelector('.tryit-run').click();"
+             " return true; })()");
+    }
+
+    // A token no earlier example run of this process used.
+    static int nextToken() {
+        static int token = 0;
+        return ++token;
     }
 
     static inline wxFrame* frame = nullptr;
@@ -121,6 +165,142 @@ TEST_P(PageInView, challengesOpenPassWithTheirSolutionAndReopenOnReset) {
         ASSERT_EQ(press("Reset"), "true") << where << " has no Reset button";
         EXPECT_TRUE(becomes(challenge + ".dataset.state === 'open'")) << where << ": the starter code passes";
         EXPECT_TRUE(becomes(challenge + ".querySelector('.challenge-feedback').textContent.startsWith('Not yet')")) << where;
+    }
+    EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
+}
+
+// The view makes the lessons' media playable, and same-page links jump
+// inside an example, by scripts it puts into every frame; those run in an
+// example's result only where the result runs scripts. The two tests below
+// take every example of every lesson whose code holds a player or a
+// same-page link, and see it work in the view.
+
+// Each player of the example reaches its metadata: a probe after the
+// example's code reports every player's state out of the frame (the frame
+// is of another origin than the lesson) as each loads or fails. A player
+// told not to preload is played, as the learner would.
+TEST_P(PageInView, examplePlayersBecomePlayable) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    for (const int i : examplesHolding("audio, video")) {
+        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+        const std::string where = page + " example " + std::to_string(i) + " (" +
+                                  eval(box + ".querySelector('label').textContent").value_or("") + ")";
+        const std::string players =
+            eval("new DOMParser().parseFromString(" + box + ".querySelector('textarea').defaultValue, "
+                 "'text/html').querySelectorAll('audio, video').length")
+                .value_or("0");
+        const int token = nextToken();
+        const std::string probe = "<script>(() => {"
+            " const players = [...document.querySelectorAll('audio, video')];"
+            " const report = () => parent.postMessage({tagwiseTest: " + std::to_string(token) + ","
+            "   players: players.map((p) => ({readyState: p.readyState, duration: p.duration,"
+            "     src: p.currentSrc, error: p.error && p.error.code}))}, '*');"
+            " for (const p of players) {"
+            "   p.muted = true;"
+            "   p.addEventListener('loadedmetadata', report);"
+            "   p.addEventListener('error', report);"
+            "   p.querySelectorAll('source').forEach((s) => s.addEventListener('error', report));"
+            "   if (p.preload === 'none') p.play().catch(() => {});"
+            " }"
+            " report(); })();</script>";
+        ASSERT_NO_FATAL_FAILURE(runExampleWith(i, "\n" + probe, token));
+        const std::string report = "window.tagwiseReports[" + std::to_string(token) + "]";
+        EXPECT_TRUE(becomes(report + " && " + report + ".players.length === " + players + " && " + report +
+                            ".players.every((p) => p.readyState >= 1 && p.duration > 0)"))
+            << where << ": "
+            << eval("JSON.stringify(" + report + ") || 'no word from the frame: it runs no scripts'").value_or("");
+    }
+    EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
+}
+
+// A click on the example's first same-page link that shows in its result
+// keeps the example's document: the frame loads no other document, and the
+// click reaches the link with its default (loading the lesson into the
+// frame) prevented. Where the link is, is learnt from a twin of the result
+// of the lesson's origin, which the page can read.
+TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    for (const int i : examplesHolding("a[href^='#'], area[href^='#']")) {
+        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+        const std::string frame = box + ".querySelector('iframe')";
+        const std::string where = page + " example " + std::to_string(i) + " (" +
+                                  eval(box + ".querySelector('label').textContent").value_or("") + ")";
+        const int token = nextToken();
+        // The reporter tells where a click went; the three empty frames after
+        // it mark the example's document (no lesson holds three frames).
+        const std::string reporter = "<script>addEventListener('click', (e) => {"
+            " const link = e.target.closest && e.target.closest('a, area');"
+            " parent.postMessage({tagwiseTest: " + std::to_string(token) + ","
+            "   href: link && link.getAttribute('href'), kept: e.defaultPrevented}, '*'); });</script>"
+            "<iframe hidden></iframe><iframe hidden></iframe><iframe hidden></iframe>";
+        eval(box + ".querySelector('.tryit-result').scrollIntoView({block: 'center'}); true");
+        ASSERT_NO_FATAL_FAILURE(runExampleWith(i, "\n" + reporter, token));
+        ASSERT_TRUE(becomes("window.tagwiseLoads.at(-1) === 3")) << where << ": the example never drew";
+        const std::string loadsBefore = eval("window.tagwiseLoads.length").value_or("");
+
+        eval("(() => { window.tagwiseLink = null; const frame = " + frame + ";"
+             " const twin = document.createElement('iframe');"
+             " twin.setAttribute('sandbox', 'allow-same-origin');"
+             " twin.style.cssText = 'position:fixed;left:0;top:0;border:0;visibility:hidden;width:' +"
+             "   frame.clientWidth + 'px;height:' + frame.clientHeight + 'px';"
+             " twin.addEventListener('load', () => {"
+             "   const doc = twin.contentDocument;"
+             "   for (const link of doc.querySelectorAll('a[href^=\"#\"], area[href^=\"#\"]')) {"
+             "     let x, y;"
+             "     if (link.localName === 'a') {"
+             "       const r = link.getClientRects()[0]; if (!r) continue;"
+             "       x = r.left + r.width / 2; y = r.top + r.height / 2;"
+             "     } else {"
+             "       const map = link.closest('map');"
+             "       const img = map && doc.querySelector('img[usemap=\"#' + map.name + '\"]');"
+             "       const c = link.coords.split(',').map(Number);"
+             "       if (!img || c.length < 3) continue;"
+             "       const r = img.getBoundingClientRect();"
+             "       if (link.shape === 'circle') { x = c[0]; y = c[1]; }"
+             "       else if (link.shape === 'rect') { x = (c[0] + c[2]) / 2; y = (c[1] + c[3]) / 2; }"
+             "       else { x = c.filter((_, k) => k % 2 === 0).reduce((a, b) => a + b) / (c.length >> 1);"
+             "              y = c.filter((_, k) => k % 2 === 1).reduce((a, b) => a + b) / (c.length >> 1); }"
+             "       x += r.left; y += r.top;"
+             "     }"
+             "     x = Math.round(x); y = Math.round(y);"
+             "     if (x < 0 || y < 0 || x >= doc.documentElement.clientWidth || y >= doc.documentElement.clientHeight) continue;"
+             "     const hit = doc.elementFromPoint(x, y);"
+             "     if (!hit || (hit.closest('a, area') !== link && !(link.localName === 'area' && hit.useMap === '#' + link.closest('map').name))) continue;"
+             "     const f = frame.getBoundingClientRect();"
+             "     window.tagwiseLink = {href: link.getAttribute('href'),"
+             "       x: Math.round(f.left + frame.clientLeft + x), y: Math.round(f.top + frame.clientTop + y)};"
+             "     break;"
+             "   }"
+             "   if (!window.tagwiseLink) window.tagwiseLink = {href: null};"
+             "   twin.remove();"
+             " }, {once: true});"
+             " twin.srcdoc = frame.srcdoc;"
+             " document.body.append(twin);"
+             " return true; })()");
+        ASSERT_TRUE(becomes("window.tagwiseLink")) << where;
+        ASSERT_EQ(eval("window.tagwiseLink.href !== null && document.elementFromPoint(tagwiseLink.x, tagwiseLink.y) === " +
+                       frame),
+                  "true")
+            << where << ": no same-page link shows in the result to click";
+        const std::string href = eval("tagwiseLink.href").value_or("");
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(eval("[tagwiseLink.x, tagwiseLink.y]").value_or("").c_str(), "[%d,%d]", &x, &y), 2);
+
+        wxUIActionSimulator sim;
+        sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(x, y));
+        tagwise_test::settle();
+        sim.MouseClick();
+        const std::string report = "window.tagwiseReports[" + std::to_string(token) + "]";
+        // A load of the example's own document again (its own script may set
+        // location.hash, which reloads a srcdoc frame) keeps the example.
+        const std::string replaced = "window.tagwiseLoads.slice(" + loadsBefore + ").some((frames) => frames !== 3)";
+        EXPECT_TRUE(becomes(report + " || " + replaced)) << where << ": the click on " << href << " went nowhere";
+        EXPECT_EQ(eval(replaced), "false")
+            << where << ": the click on " << href << " loaded another document (the lesson) into the example";
+        EXPECT_EQ(eval(report + " && [" + report + ".href, " + report + ".kept]"), "[" + href + ",true]")
+            << where << ": the click on " << href << " was not kept inside the example";
     }
     EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
 }
