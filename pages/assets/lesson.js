@@ -43,10 +43,20 @@
         return node;
     }
 
-    function sandboxFor(box, challenge) {
+    // The program makes a result's audio and video playable, and its
+    // same-page links jump inside the result, by scripts of its own that
+    // run only where the result runs scripts. Read inert: DOMParser runs
+    // nothing and loads nothing.
+    const NEEDS_SCRIPTS = 'audio, video, a[href^="#"], area[href^="#"]';
+
+    function sandboxFor(box, challenge, code) {
         const asked = (box.getAttribute("data-sandbox") || "").split(/\s+/);
-        // A challenge's checks run inside its result, as a script.
-        if (challenge) asked.push("allow-scripts");
+        // A challenge's checks run inside its result, as a script. Code with
+        // a player or a same-page link runs scripts, the learner's own edits
+        // as much as the lesson's examples.
+        const needsScripts = () =>
+            new DOMParser().parseFromString(code, "text/html").querySelector(NEEDS_SCRIPTS) !== null;
+        if (challenge || needsScripts()) asked.push("allow-scripts");
         return SANDBOX_TOKENS.filter((token) => asked.includes(token)).join(" ");
     }
 
@@ -111,7 +121,7 @@
         if (height > 0) holder.style.height = height + "px";
         const frame = element("iframe");
         frame.title = "Result: " + title;
-        frame.setAttribute("sandbox", sandboxFor(box, challenge));
+        frame.setAttribute("sandbox", sandboxFor(box, challenge, original));
         holder.append(frame);
 
         // A new document given to the frame while the last is still loading
@@ -124,22 +134,25 @@
             loadingSince = 0;
             if (waiting !== null) show(waiting);
         });
-        function show(documentText) {
+        // The sandbox is read when the frame's next document starts.
+        function show(next) {
             if (loadingSince && Date.now() - loadingSince < LOAD_WAIT_MS) {
-                waiting = documentText;
+                waiting = next;
                 setTimeout(() => {
-                    if (waiting === documentText) show(documentText);
+                    if (waiting === next) show(next);
                 }, LOAD_WAIT_MS);
                 return;
             }
             waiting = null;
             loadingSince = Date.now();
-            frame.srcdoc = documentText;
+            frame.setAttribute("sandbox", next.sandbox);
+            frame.srcdoc = next.text;
         }
         function render() {
             clearTimeout(timer);
             timer = 0;
-            show(challenge ? challenge.document(code.text()) : code.text());
+            const text = code.text();
+            show({text: challenge ? challenge.document(text) : text, sandbox: sandboxFor(box, challenge, text)});
             if (box.contains(document.activeElement)) keepInView(box, holder);
         }
         function edited() {
