@@ -214,10 +214,18 @@ TEST_F(MainWindow, theViewStaysOnTheTickedSectionsPage) {
                                      << "<form id=form action='03.dat'></form>";
     std::ofstream(folder / "04.dat") << page << "04</title><meta http-equiv=refresh content='0;url=05.dat'>";
     open();
-    auto title = [this] { return tagwise_test::evalInView(window->WebBrowser1(), "document.title").value_or(""); };
+    auto titleOrNothing = [this] { return tagwise_test::evalInView(window->WebBrowser1(), "document.title"); };
+    auto title = [&] { return titleOrNothing().value_or(""); };
     // Refused loads report nothing: watch for a while that the page stays.
+    // A script that gets no answer while a load is refused is no other page.
     auto stays = [&](const std::string& expected, const char* what) {
-        EXPECT_FALSE(waitFor([&] { return title() != expected; }, std::chrono::milliseconds(1500))) << what;
+        EXPECT_FALSE(waitFor(
+            [&] {
+                const auto t = titleOrNothing();
+                return t && *t != expected;
+            },
+            std::chrono::milliseconds(1500)))
+            << what;
         EXPECT_EQ(tickedIndicator(), std::stoi(expected.substr(5)) - 1) << what;
     };
     tagwise_test::evalInView(window->WebBrowser1(), "window.mark = 42; true");
@@ -236,6 +244,8 @@ TEST_F(MainWindow, theViewStaysOnTheTickedSectionsPage) {
         stays("\"Page 01\"", a.name);
     }
     click("imgParagraphs");
+    // The page is loaded when first chosen: watch it only once it is there.
+    ASSERT_TRUE(waitFor([&] { return title() == "\"Page 04\""; })) << "section 4 did not show";
     stays("\"Page 04\"", "refresh");
     click("imgBasics");
     EXPECT_TRUE(waitFor([&] { return title() == "\"Page 02\""; }));
