@@ -64,6 +64,17 @@ protected:
         return waitFor([&] { return eval("!!(" + condition + ")") == "true"; }, timeout);
     }
 
+    // Live example `i` of the page shown, as a script expression.
+    static std::string exampleBox(int i) {
+        return "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+    }
+
+    // Live example `i` of `page` in a failure message, by place and label.
+    std::string exampleName(const std::string& page, int i) {
+        return page + " example " + std::to_string(i) + " (" +
+               eval(exampleBox(i) + ".querySelector('label').textContent").value_or("") + ")";
+    }
+
     // The live examples of the page whose own code, as the browser builds
     // it, holds an element matching `selector`: their places among the
     // page's examples.
@@ -84,7 +95,7 @@ protected:
     // tagwiseReports, and in tagwiseLoads, for each load of the frame from
     // then on, how many frames the loaded document holds.
     void runExampleWith(int i, const std::string& extra, int token) {
-        eval("(() => { const box = document.querySelectorAll('.tryit')[" + std::to_string(i) + "];"
+        eval("(() => { const box = " + exampleBox(i) + ";"
              " const frame = box.querySelector('iframe');"
              " if (!window.tagwiseReports) {"
              "   window.tagwiseReports = {};"
@@ -124,7 +135,7 @@ TEST_P(PageInView, loadsWithoutScriptErrorsAndExamplesRedraw) {
 
     const int examples = std::stoi(eval("document.querySelectorAll('.tryit').length").value_or("0"));
     for (int i = 0; i < examples; ++i) {
-        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+        const std::string box = exampleBox(i);
         ASSERT_TRUE(becomes(box + ".querySelector('iframe')")) << page << " example " << i << " has no result frame";
         eval("(() => { const box = " + box + ";"
              "  const frame = box.querySelector('iframe');"
@@ -183,9 +194,8 @@ TEST_P(PageInView, examplePlayersBecomePlayable) {
     const std::string page = code(GetParam()) + ".dat";
     ASSERT_NO_FATAL_FAILURE(open(page));
     for (const int i : examplesHolding("audio, video")) {
-        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
-        const std::string where = page + " example " + std::to_string(i) + " (" +
-                                  eval(box + ".querySelector('label').textContent").value_or("") + ")";
+        const std::string box = exampleBox(i);
+        const std::string where = exampleName(page, i);
         const std::string players =
             eval("new DOMParser().parseFromString(" + box + ".querySelector('textarea').defaultValue, "
                  "'text/html').querySelectorAll('audio, video').length")
@@ -223,10 +233,9 @@ TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
     const std::string page = code(GetParam()) + ".dat";
     ASSERT_NO_FATAL_FAILURE(open(page));
     for (const int i : examplesHolding("a[href^='#'], area[href^='#']")) {
-        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+        const std::string box = exampleBox(i);
         const std::string frame = box + ".querySelector('iframe')";
-        const std::string where = page + " example " + std::to_string(i) + " (" +
-                                  eval(box + ".querySelector('label').textContent").value_or("") + ")";
+        const std::string where = exampleName(page, i);
         const int token = nextToken();
         // The reporter tells where a click went; the three empty frames after
         // it mark the example's document (no lesson holds three frames).
@@ -411,9 +420,8 @@ TEST_P(PageInView, everyExampleFitsTheViewWithItsResultWhileTyping) {
     ASSERT_NO_FATAL_FAILURE(open(page));
     const int examples = std::stoi(eval("document.querySelectorAll('.tryit').length").value_or("0"));
     for (int i = 0; i < examples; ++i) {
-        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
-        const std::string where = page + " example " + std::to_string(i) + " (" +
-                                  eval(box + ".querySelector('label').textContent").value_or("") + ")";
+        const std::string box = exampleBox(i);
+        const std::string where = exampleName(page, i);
         ASSERT_TRUE(becomes(box + ".querySelector('.tryit-result')")) << where;
         // Forty long lines, then into the code as a learner tabbing there.
         eval("(() => { const box = " + box + "; const area = box.querySelector('textarea');"
