@@ -21,123 +21,12 @@
 
 #include "injected_scripts.h"
 #include "lesson_scheme.h"
+#include "lesson_scheme_webkitgtk.h"
 #include "web_browser.h"
 
 namespace lesson_view {
 
 namespace {
-
-// Owned by the web context, which may outlive the WebBrowser that made it.
-struct SchemeState {
-    std::string folder;
-    std::string executable;  // never served, though it lies in the folder
-};
-
-// What pages may load, sent with every lesson file and inherited by the
-// examples' srcdoc frames: lesson files and what pages make in memory,
-// their own scripts inline or not, and nothing from the network (no http,
-// ws, beacon or prefetch) or from file: URLs.
-constexpr const char* kContentPolicy = "default-src tagwise: data: blob: 'unsafe-inline' 'unsafe-eval'";
-
-// Every answer of the scheme carries the policy. Examples run in sandboxed
-// frames of no origin; they read the lesson's media through fetch, which
-// needs the answer to admit any origin.
-SoupMessageHeaders* responseHeaders(const char* contentType) {
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Security-Policy", kContentPolicy);
-    soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
-    soup_message_headers_append(headers, "Accept-Ranges", "bytes");
-    soup_message_headers_append(headers, "Content-Type", contentType);
-    return headers;
-}
-
-void finishWithError(WebKitURISchemeRequest* request, const char* message) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-}
-
-// Media elements ask for byte ranges to find their length and to seek;
-// answer a single satisfiable range with 206 and just the bytes asked for.
-bool finishWithRange(WebKitURISchemeRequest* request, const std::string& path, std::uintmax_t length,
-                     const char* contentType) {
-    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-    SoupRange* ranges = nullptr;
-    int count = 0;
-    if (!headers || !soup_message_headers_get_ranges(headers, static_cast<goffset>(length), &ranges, &count))
-        return false;
-    const SoupRange range = ranges[0];
-    soup_message_headers_free_ranges(headers, ranges);
-    if (count != 1) return false;
-
-    const auto size = static_cast<std::size_t>(range.end - range.start + 1);
-    std::vector<char> bytes(size);
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(range.start));
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return false;
-
-    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
-    g_bytes_unref(data);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-    g_object_unref(stream);
-    webkit_uri_scheme_response_set_content_type(response, contentType);
-    webkit_uri_scheme_response_set_status(response, 206, nullptr);
-    SoupMessageHeaders* out = responseHeaders(contentType);
-    soup_message_headers_set_content_range(out, range.start, range.end, static_cast<goffset>(length));
-    soup_message_headers_set_content_length(out, static_cast<goffset>(size));
-    webkit_uri_scheme_response_set_http_headers(response, out);
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    return true;
-}
-
-// The type a file is served with: lesson pages are HTML; anything else as
-// the system's MIME database names it by its file name.
-std::string contentTypeOf(const std::string& path) {
-    if (lesson_scheme::isLessonPage(path)) return "text/html";
-    gchar* guessed = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
-    gchar* mime = g_content_type_get_mime_type(guessed);
-    std::string type = mime ? mime : "application/octet-stream";
-    g_free(mime);
-    g_free(guessed);
-    return type;
-}
-
-void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
-    const auto* state = static_cast<const SchemeState*>(data);
-    const std::optional<std::string> path =
-        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state->folder, state->executable);
-    if (!path) {
-        finishWithError(request, "No such lesson file");
-        return;
-    }
-    std::error_code ec;
-    const std::uintmax_t length = std::filesystem::file_size(*path, ec);
-    if (ec) {
-        finishWithError(request, "No such lesson file");
-        return;
-    }
-    const std::string contentType = contentTypeOf(*path);
-    if (finishWithRange(request, *path, length, contentType.c_str())) return;
-
-    GFile* file = g_file_new_for_path(path->c_str());
-    GError* error = nullptr;
-    GFileInputStream* stream = g_file_read(file, nullptr, &error);
-    g_object_unref(file);
-    if (!stream) {
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
-        return;
-    }
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), static_cast<gint64>(length));
-    g_object_unref(stream);
-    webkit_uri_scheme_response_set_content_type(response, contentType.c_str());
-    webkit_uri_scheme_response_set_http_headers(response, responseHeaders(contentType.c_str()));
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-}
 
 // What a page file was when its view loaded it: a page is read again when
 // its file has changed since.
@@ -240,18 +129,7 @@ public:
         // pictures, media), so that each lesson loaded after the first finds
         // them decoded. Ephemeral, so still nothing reaches the disk.
         webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
-        const std::string scheme(lesson_scheme::kScheme);
-        std::error_code ec;
-        const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
-        webkit_web_context_register_uri_scheme(
-            m_context, scheme.c_str(), serveLessonFile, new SchemeState{folder, ec ? "" : self.string()},
-            [](gpointer p) { delete static_cast<SchemeState*>(p); });
-        // Secure, so that pages get the same features as from a local file;
-        // not local, which would let pages load any file: URL. CORS-enabled,
-        // so that scripts (the media script above) may read lesson files.
-        WebKitSecurityManager* security = webkit_web_context_get_security_manager(m_context);
-        webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+        registerLessonScheme(m_context, folder);
 
         m_content = webkit_user_content_manager_new();
         for (const char* name : {"media_as_blobs.js", "fragments_in_examples.js", "quiet_when_hidden.js"}) {
