@@ -12,7 +12,7 @@ endif()
 target_include_directories(tagwise_url_desktop PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 
 add_executable(about_links_test about_links_test.cpp)
-target_link_libraries(about_links_test PRIVATE tagwise_about_core tagwise_url_desktop GTest::gtest)
+target_link_libraries(about_links_test PRIVATE tagwise_core tagwise_url_desktop GTest::gtest)
 if(WIN32)
   add_dependencies(about_links_test url_recorder)
 endif()

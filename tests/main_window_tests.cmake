@@ -40,7 +40,7 @@ tagwise_gui_test(web_browser_test)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2)
 add_executable(accessibility_test accessibility_test.cpp)
-target_link_libraries(accessibility_test PRIVATE GTest::gtest_main PkgConfig::ATSPI X11::X11 tagwise_about_core
+target_link_libraries(accessibility_test PRIVATE GTest::gtest_main PkgConfig::ATSPI X11::X11 tagwise_core
                       tagwise_url_desktop)
 target_compile_definitions(accessibility_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
 add_dependencies(accessibility_test tagwise)
