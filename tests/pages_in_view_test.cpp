@@ -225,9 +225,9 @@ TEST_P(PageInView, examplePlayersBecomePlayable) {
 }
 
 // A click on the example's first same-page link that shows in its result
-// keeps the example's document: the frame loads no other document, and the
+// keeps the example's document: the frame loads no other document, the
 // click reaches the link with its default (loading the lesson into the
-// frame) prevented. Where the link is, is learnt from a twin of the result
+// frame) prevented, and the link's target is the one matching :target. Where the link is, is learnt from a twin of the result
 // of the lesson's origin, which the page can read.
 TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
     const std::string page = code(GetParam()) + ".dat";
@@ -242,7 +242,9 @@ TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
         const std::string reporter = "<script>addEventListener('click', (e) => {"
             " const link = e.target.closest && e.target.closest('a, area');"
             " parent.postMessage({tagwiseTest: " + std::to_string(token) + ","
-            "   href: link && link.getAttribute('href'), kept: e.defaultPrevented}, '*'); });</script>"
+            "   href: link && link.getAttribute('href'), kept: e.defaultPrevented, target: targetName()}, '*'); });"
+            " function targetName() { const t = document.querySelector(':target'); return t ? t.id || t.name : null; }"
+            "</script>"
             "<iframe hidden></iframe><iframe hidden></iframe><iframe hidden></iframe>";
         eval(box + ".querySelector('.tryit-result').scrollIntoView({block: 'center'}); true");
         ASSERT_NO_FATAL_FAILURE(runExampleWith(i, "\n" + reporter, token));
@@ -278,7 +280,10 @@ TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
              "     const hit = doc.elementFromPoint(x, y);"
              "     if (!hit || (hit.closest('a, area') !== link && !(link.localName === 'area' && hit.useMap === '#' + link.closest('map').name))) continue;"
              "     const f = frame.getBoundingClientRect();"
-             "     window.tagwiseLink = {href: link.getAttribute('href'),"
+             "     const name = decodeURIComponent(link.getAttribute('href').slice(1));"
+             "     const target = name ? doc.getElementById(name) ||"
+             "       [...doc.getElementsByName(name)].find((a) => a.localName === 'a') : null;"
+             "     window.tagwiseLink = {href: link.getAttribute('href'), target: target ? target.id || target.name : null,"
              "       x: Math.round(f.left + frame.clientLeft + x), y: Math.round(f.top + frame.clientTop + y)};"
              "     break;"
              "   }"
@@ -302,14 +307,17 @@ TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
         tagwise_test::settle();
         sim.MouseClick();
         const std::string report = "window.tagwiseReports[" + std::to_string(token) + "]";
-        // A load of the example's own document again (its own script may set
-        // location.hash, which reloads a srcdoc frame) keeps the example.
+        // The engine tells the frame's element of a jump within its document
+        // as of a load; a load of anything but the example is a fault.
         const std::string replaced = "window.tagwiseLoads.slice(" + loadsBefore + ").some((frames) => frames !== 3)";
         EXPECT_TRUE(becomes(report + " || " + replaced)) << where << ": the click on " << href << " went nowhere";
         EXPECT_EQ(eval(replaced), "false")
             << where << ": the click on " << href << " loaded another document (the lesson) into the example";
         EXPECT_EQ(eval(report + " && [" + report + ".href, " + report + ".kept]"), "[" + href + ",true]")
             << where << ": the click on " << href << " was not kept inside the example";
+        const std::string target = eval("JSON.stringify(tagwiseLink.target)").value_or("");
+        EXPECT_EQ(eval(report + " && JSON.stringify(" + report + ".target)"), target)
+            << where << ": after the click on " << href << " the element matching :target is not the link's target";
     }
     EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
 }
@@ -604,29 +612,53 @@ TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
         << eval(ownPlayers + ".map(m => m.readyState + ' ' + m.currentSrc).join()").value_or("");
 }
 
+// A same-page link inside an example behaves as on a page of its own: a
+// click jumps to its target, which then matches :target, and hashchange
+// fires, all in the example's first and only document (the frame's name
+// counts the documents its scripts ran in). HTML and SVG links and an
+// imagemap's area alike, each filling the top of the frame.
 TEST_F(PageInView, sameDocumentLinksStayInsideAnExample) {
     ASSERT_NO_FATAL_FAILURE(open("01.dat"));
-    eval(R"((() => {
-        window.frameLoads = 0;
-        window.frameScrolled = false;
-        addEventListener('message', (e) => { window.frameScrolled = e.data; });
-        const frame = document.createElement('iframe');
-        frame.sandbox = 'allow-scripts';
-        frame.style.cssText = 'position:fixed;left:0;top:0;width:300px;height:150px;z-index:99;border:0';
-        frame.srcdoc = '<body style="margin:0"><a href="#end" style="display:block;height:150px">go</a>' +
-            '<div style="height:2000px"></div><p id="end">end</p>' +
-            '<script>addEventListener("scroll", () => parent.postMessage(scrollY > 1000, "*"))<\/script>';
-        frame.addEventListener('load', () => { window.frameLoads += 1; });
-        document.body.append(frame);
-        return true; })())");
-    ASSERT_TRUE(becomes("window.frameLoads === 1"));
-    wxUIActionSimulator sim;
-    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(100, 60));
-    tagwise_test::settle();
-    sim.MouseClick();
-    EXPECT_TRUE(becomes("window.frameScrolled === true")) << "the link did not jump inside the example";
-    tagwise_test::settle(std::chrono::milliseconds(500));
-    EXPECT_EQ(eval("window.frameLoads"), "1") << "the example was replaced by another document";
+    const char* const links[] = {
+        R"(<a href="#end" style="display:block;height:150px">go</a>)",
+        R"(<svg viewBox="0 0 300 150" width="300" height="150"><a href="#end"><rect width="300" height="150"/></a></svg>)",
+        R"(<img src="data:image/gif;base64,R0lGODlhAQABAAAAACw=" width="300" height="150" usemap="#m" alt="">)"
+        R"(<map name="m"><area shape="default" href="#end" alt="go"></map>)",
+    };
+    for (const char* link : links) {
+        eval(R"((() => {
+            window.frameReport = null;
+            window.frameLoaded = false;
+            if (!window.frameListening) addEventListener('message', (e) => { if (e.data && e.data.jumped) window.frameReport = e.data; });
+            window.frameListening = true;
+            document.querySelectorAll('iframe.probe').forEach((f) => f.remove());
+            const frame = document.createElement('iframe');
+            frame.className = 'probe';
+            frame.sandbox = 'allow-scripts';
+            frame.style.cssText = 'position:fixed;left:0;top:0;width:300px;height:150px;z-index:99;border:0';
+            frame.srcdoc = '<body style="margin:0"><style>:target { color: red } img, svg { display: block }</style>' +
+                )" + tagwise_test::jsString(link) + R"( +
+                '<div style="height:2000px"></div><p id="end">end</p><script>' +
+                'window.name = String(Number(window.name || 0) + 1); let clicks = 0;' +
+                'addEventListener("click", () => { clicks += 1; });' +
+                'addEventListener("hashchange", () => { const t = document.querySelector(":target");' +
+                '  parent.postMessage({jumped: true, documents: window.name, clicks, url: location.href,' +
+                '    scrolled: scrollY > 1000, target: t && t.id}, "*"); });<\/script>';
+            frame.addEventListener('load', () => { window.frameLoaded = true; }, {once: true});
+            document.body.append(frame);
+            return true; })())");
+        ASSERT_TRUE(becomes("window.frameLoaded")) << link;
+        wxUIActionSimulator sim;
+        sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(100, 60));
+        tagwise_test::settle();
+        sim.MouseClick();
+        EXPECT_TRUE(becomes("window.frameReport")) << link << ": the link did not jump inside the example";
+        EXPECT_EQ(eval("JSON.stringify(window.frameReport)"),
+                  tagwise_test::jsString(R"({"jumped":true,"documents":"1","clicks":1,"url":"about:srcdoc#end",)"
+                                         R"("scrolled":true,"target":"end"})"))
+            << link;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

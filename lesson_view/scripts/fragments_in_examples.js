@@ -1,18 +1,21 @@
 // A live example's result is a srcdoc frame whose base is the lesson page,
 // so "#part" would load the whole lesson into the frame. Inside such frames
-// a same-document link scrolls to its target instead, as a learner expects;
-// setting location.hash would reload the frame all the same. Runs even where
-// the example's sandbox allows no scripts.
+// a same-document link goes to that fragment of the frame's own document
+// instead, as on a page of its own: the document stays, the target scrolls
+// into view and matches :target, hashchange fires, Tab carries on from it.
+// Runs only where the example's sandbox allows scripts (the lesson kit gives
+// it to every result with such a link).
 (() => {
     if (location.href !== 'about:srcdoc') return;
     document.addEventListener('click', (event) => {
         if (event.defaultPrevented || !(event.target instanceof Element)) return;
         const link = event.target.closest('a[href^="#"], area[href^="#"]');
-        if (!link || (link.target && link.target !== '_self')) return;
+        // The attribute: an SVG link's target property is an object.
+        const target = link && link.getAttribute('target');
+        if (!link || (target && target !== '_self')) return;
         event.preventDefault();
-        const id = decodeURIComponent(link.getAttribute('href').slice(1));
-        const target = id && (document.getElementById(id) || document.getElementsByName(id)[0]);
-        if (target) target.scrollIntoView();
-        else if (!id || id.toLowerCase() === 'top') scrollTo(0, 0);
+        // assign(), not the hash setter: a second click on the same link
+        // jumps again, as a link does.
+        location.assign('about:srcdoc' + link.getAttribute('href'));
     });
 })();
