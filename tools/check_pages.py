@@ -9,6 +9,10 @@ shipped file inside the pages folder. Nothing may be loaded from or linked to
 the web, and pages do not link to each other: the window's own buttons move
 between sections. The page script may use no browser storage and no network.
 
+HTML files under assets/ are pages the lessons show in frames (a small
+site of its own folder, say): the same holds for them, except that their
+links may lead to other files under pages/, which must exist.
+
 Text inside <textarea> is read as text, as the browser does, so code shown
 there may mention any address. The code of a live example is also checked as
 the page it becomes when it runs: it may show a link to the web, but it may
@@ -192,8 +196,11 @@ def css_references(css: str) -> list[tuple[int, str]]:
 
 def check_url(url: str, base: Path, root: Path, problems: Problems, where: str, *,
               is_link: bool = False, page_ids: set[str] | None = None,
-              must_exist: bool = True) -> None:
-    """One reference, relative to the folder `base` of the file it is in."""
+              must_exist: bool = True, links_files: bool = False) -> None:
+    """One reference, relative to the folder `base` of the file it is in.
+
+    `links_files`: a link may lead to another file under pages/ (the pages
+    of a small site the lessons frame), which must then exist."""
     if url.startswith("#") or url == "":
         if is_link and page_ids is not None and url[1:] and unquote(url[1:]) not in page_ids:
             problems.add(where, f"link to #{url[1:]}, which is no id on this page")
@@ -207,7 +214,7 @@ def check_url(url: str, base: Path, root: Path, problems: Problems, where: str, 
             return
         problems.add(where, f"absolute reference {url!r}: only files shipped in pages/ may be used")
         return
-    if is_link:
+    if is_link and not links_files:
         problems.add(where, f"link {url!r}: pages do not link; the window's buttons move between sections")
         return
     path_part = unquote(re.split(r"[?#]", url, maxsplit=1)[0])
@@ -289,6 +296,23 @@ def check_page(page: Path, root: Path, problems: Problems) -> None:
         problems.add(name, f"does not load the shared script {KIT_SCRIPT}")
 
 
+def check_framed_page(page: Path, root: Path, problems: Problems) -> None:
+    """An HTML file under assets/, shown in a frame: a page of its own, whose
+    links may lead to its sibling pages, but which loads and links nothing
+    outside the pages folder."""
+    name = page.relative_to(root).as_posix()
+    parser = PageParser()
+    parser.feed(page.read_text(encoding="utf-8"))
+    parser.close()
+    for line, tag, attribute, url in parser.references:
+        check_url(url, page.parent, root, problems, f"{name}:{line}",
+                  is_link=is_link(tag, attribute), page_ids=parser.ids, links_files=True)
+    for line, css in parser.styles:
+        check_css_text(css, page.parent, root, problems, name, line)
+    for line, script in parser.scripts:
+        check_script_text(script, problems, name, line)
+
+
 def check_tree(root: Path, *, require_sections: bool = True) -> list[str]:
     problems = Problems()
     if require_sections:
@@ -297,6 +321,8 @@ def check_tree(root: Path, *, require_sections: bool = True) -> list[str]:
                 problems.add(page, "missing: the program stops when a section's page is absent")
     for page in sorted(root.glob("*.dat")):
         check_page(page, root, problems)
+    for framed in sorted(p for p in root.glob("assets/**/*") if p.suffix.lower() in (".html", ".htm")):
+        check_framed_page(framed, root, problems)
     for sheet in sorted(root.glob("assets/**/*.css")):
         name = sheet.relative_to(root).as_posix()
         check_css_text(sheet.read_text(encoding="utf-8"), sheet.parent, root, problems, name)

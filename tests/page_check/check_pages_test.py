@@ -28,6 +28,15 @@ KIT = {
     "assets/pic.png": "not really a picture",
 }
 
+# A page of a small site the lessons frame: it links its siblings and
+# loads its own stylesheet and picture, as a site of its own folder does.
+SITE_PAGE = """<!DOCTYPE html><html lang="en"><head><title>Site</title>
+<link rel="stylesheet" href="site.css"></head><body id="top">
+<header><img src="logo.png" alt=""> <a href="index.html">Home</a> <a href="about.html#team">About</a>
+<a href="#top">Top</a></header></body></html>
+"""
+ABOUT_PAGE = '<!DOCTYPE html><html lang="en"><title>About</title><p id="team">The team</p></html>\n'
+
 # name, files (over KIT), expected problem text, or None when the tree is fine
 CASES = [
     ("well-formed page passes", {"01.dat": page("""
@@ -114,6 +123,28 @@ CASES = [
 <div class="choice"><label><input type="radio" name="q1"> B</label></div>
 </fieldset></section>""")},
      "01.dat:3: quiz question has 1 answer(s) without"),
+    ("framed site under assets links its own files",
+     {"01.dat": page(""), "assets/site/index.html": SITE_PAGE,
+      "assets/site/about.html": ABOUT_PAGE, "assets/site/site.css": "h1 { background: url(logo.png) }\n",
+      "assets/site/logo.png": "x"}, None),
+    ("framed site under assets with a broken link",
+     {"01.dat": page(""), "assets/site/index.html": SITE_PAGE.replace('"about.html#team"', '"abuot.html#team"'),
+      "assets/site/about.html": ABOUT_PAGE, "assets/site/site.css": "", "assets/site/logo.png": "x"},
+     "assets/site/index.html:3: reference 'abuot.html#team': no such file under pages/"),
+    ("framed site under assets with a picture that is not there",
+     {"01.dat": page(""), "assets/site/index.html": SITE_PAGE, "assets/site/about.html": ABOUT_PAGE,
+      "assets/site/site.css": ""},
+     "assets/site/index.html:3: reference 'logo.png': no such file under pages/"),
+    ("framed page under assets loading from the web",
+     {"01.dat": page(""), "assets/framed.htm": '<!DOCTYPE html>\n<script src="https://cdn.example.com/x.js"></script>'},
+     "assets/framed.htm:2: absolute reference 'https://cdn.example.com/x.js'"),
+    ("framed page under assets linking out of the pages folder",
+     {"01.dat": page(""), "assets/framed.html": '<!DOCTYPE html>\n<a href="../../secret.html">x</a>',
+      "../secret.html": "x"},
+     "assets/framed.html:2: reference '../../secret.html' leaves the pages folder"),
+    ("framed page under assets linking to an id it does not have",
+     {"01.dat": page(""), "assets/framed.html": '<!DOCTYPE html>\n<a href="#menu">menu</a>'},
+     "assets/framed.html:2: link to #menu, which is no id on this page"),
     ("page without the kit stylesheet",
      {"01.dat": '<!DOCTYPE html><html lang="en"><head><title>T</title>'
                 '<script src="assets/lesson.js"></script></head><body></body></html>'},
