@@ -2,49 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <filesystem>
 #include <system_error>
+
+#include "uri_escape.h"
 
 namespace lesson_scheme {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Decodes %XX; refuses malformed escapes and escapes of "/" or NUL, which
-// would let one path segment pose as several.
-std::optional<std::string> decodePath(std::string_view encoded) {
-    std::string out;
-    out.reserve(encoded.size());
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] != '%') {
-            out.push_back(encoded[i]);
-            continue;
-        }
-        if (i + 2 >= encoded.size()) return std::nullopt;
-        const int hi = hexValue(encoded[i + 1]);
-        const int lo = hexValue(encoded[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        const char c = static_cast<char>(hi * 16 + lo);
-        if (c == '/' || c == '\0') return std::nullopt;
-        out.push_back(c);
-        i += 2;
-    }
-    return out;
-}
 
 // Paths cross this interface as UTF-8 on every platform; a narrow path
 // string is in the ANSI code page with MSVC's library.
@@ -63,22 +30,11 @@ bool isInside(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 std::string urlForPath(std::string_view absolutePath) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     // Forward slashes, and one more before a drive ("C:\a" -> "/C:/a"), as
     // in file: URLs.
     std::string path = toUtf8(fromUtf8(absolutePath).generic_u8string());
     if (path.empty() || path.front() != '/') path.insert(0, 1, '/');
-    std::string url = std::string(kScheme) + "://";
-    for (unsigned char c : path) {
-        if (isUnreserved(c) || c == '/') {
-            url.push_back(static_cast<char>(c));
-        } else {
-            url.push_back('%');
-            url.push_back(kHex[c >> 4]);
-            url.push_back(kHex[c & 15]);
-        }
-    }
-    return url;
+    return std::string(kScheme) + "://" + escapePath(path);
 }
 
 std::optional<std::string> resolve(std::string_view url, const std::string& applicationFolder,
@@ -88,7 +44,7 @@ std::optional<std::string> resolve(std::string_view url, const std::string& appl
     std::string_view rest = url.substr(prefix.size() - 1);  // keep the leading "/"
     rest = rest.substr(0, rest.find_first_of("?#"));
 
-    const std::optional<std::string> decoded = decodePath(rest);
+    const std::optional<std::string> decoded = unescapePath(rest);
     if (!decoded) return std::nullopt;
     fs::path requested = fromUtf8(*decoded);
     // "/C:/a" names "C:/a" where paths start with a drive; elsewhere no path

@@ -12,10 +12,10 @@ namespace lesson_scheme {
 inline constexpr std::string_view kScheme = "tagwise";
 
 // "/home/a b/01.dat" -> "tagwise:///home/a%20b/01.dat", and on Windows
-// "C:\a b\01.dat" -> "tagwise:///C%3A/a%20b/01.dat". Every byte outside
-// the URI's unreserved set and "/" is percent-encoded, so names with blanks,
-// "#", "%", "?" or non-ASCII letters survive the trip. Paths here and below
-// are UTF-8.
+// "C:\a b\01.dat" -> "tagwise:///C:/a%20b/01.dat". Blanks, "#", "%", "?",
+// "\" and non-ASCII letters are percent-encoded (on Linux every byte outside
+// the URI's unreserved set and "/"), so such names survive the trip. Paths
+// here and below are UTF-8.
 std::string urlForPath(std::string_view absolutePath);
 
 // The real path of the regular file a request names, or nothing when the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,6 +57,18 @@ TEST_F(LessonFolder, pathsSurviveTheTripThroughAUrl) {
     EXPECT_EQ(request(url + "?x=1"), page);
 }
 
+TEST_F(LessonFolder, namesWithUrlSyntaxInThemSurviveTheTrip) {
+    // What a file name may hold on every system and means something in a
+    // URL: an escape of its own ("%25") must not be decoded on the way back.
+    const fs::path file = app / "assets" / fs::path(u8"a b#%25[]&;=+'()!$,@~é漢.css");
+    write(file);
+    const std::string url = urlForPath(utf8(file));
+    EXPECT_TRUE(std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; }))
+        << url;
+    EXPECT_EQ(url.find('#'), std::string::npos) << url;
+    EXPECT_EQ(request(url), utf8(fs::canonical(file)));
+}
+
 TEST_F(LessonFolder, servesOnlyRegularFilesInsideTheFolder) {
     const std::string base = urlForPath(utf8(app));
     struct Case {
@@ -64,14 +77,18 @@ TEST_F(LessonFolder, servesOnlyRegularFilesInsideTheFolder) {
     };
     const Case cases[] = {
         {base + "/assets/lesson.css", true},
+        {base + "/assets/lesson%2Ecss", true},          // an escape of a plain letter
         {base + "/06.dat", false},                       // a folder
         {base + "/02.dat", false},                       // missing
         {base + "/../secret.txt", false},
         {base + "/assets/../../secret.txt", false},
         {base + "/assets%2F..%2F..%2Fsecret.txt", false},  // encoded separators
+        {base + "/assets%2flesson.css", false},
         {base + "/01.dat%00.css", false},
-        {base + "/01.dat%", false},
+        {base + "/01.dat" + std::string(1, '\0') + ".css", false},  // a NUL ends the name for the system
+        {base + "/01.dat%", false},                      // malformed escapes
         {base + "/01.da%7", false},
+        {base + "/0%g1.dat", false},
         {base, false},                                   // the folder itself
         {urlForPath(utf8(root.path() / "secret.txt")), false},
         {"file://" + utf8(app / "01.dat"), false},

@@ -23,7 +23,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # plugins WebKit plays the lesson media with
 run_packages=(
   build-essential cmake pkg-config python3
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev libglib2.0-dev
   fonts-dejavu-core fonts-liberation adwaita-icon-theme
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )

@@ -1,0 +1,20 @@
+// Percent-encoding of URL paths for the lesson scheme, by the platform's own
+// library: GLib on Linux, shlwapi on Windows. Text is UTF-8 both ways.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lesson_scheme {
+
+// "/a b/ü#1" -> "/a%20b/%C3%BC%231": each segment percent-encoded, at
+// least blanks, "#", "%", "?", "\" and every byte outside ASCII, "/" kept.
+std::string escapePath(std::string_view path);
+
+// The bytes an encoded path stands for, or nothing when an escape is
+// malformed or the path holds NUL or an escaped "/": such a path could name
+// another file than the one it shows.
+std::optional<std::string> unescapePath(std::string_view escaped);
+
+}  // namespace lesson_scheme
