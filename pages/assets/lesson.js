@@ -25,7 +25,20 @@
     // textareas, so a lesson that is only read never loads it. Until it
     // arrives, and if it cannot load, the page's own textarea does.
     const EDITOR_SCRIPT = new URL("editor.js", document.currentScript.src).href;
-    let editorLoaded = null;
+
+    // The loop guard (see withLoopsGuarded), loaded from beside this script
+    // the first time an example runs scripts that have a loop: 124 KiB of
+    // parser that a lesson without such an example never reads.
+    const LOOP_GUARD_SCRIPT = new URL("loop-guard.js", document.currentScript.src).href;
+    // A learner's loops that keep the page from going on this long are
+    // stopped: well under the 3 s after which the program stops the whole
+    // web process and loads the lesson again, long past what any loop of a
+    // lesson's example takes.
+    const LOOP_BOUND_MS = 1000;
+    // What the guarded loops call, in the result frame.
+    const LOOP_CHECK = "__tagwiseLoopCheck";
+    const LOOP_STOPPED = "This example never finished \u2014 check your loop";
+    let loopTokens = 0;
 
     let exampleCount = 0;
 
@@ -60,17 +73,24 @@
         return SANDBOX_TOKENS.filter((token) => asked.includes(token)).join(" ");
     }
 
-    function loadEditor() {
-        if (!editorLoaded) {
-            editorLoaded = new Promise((resolve) => {
+    // The global `name` that the script at `url` defines, loaded once; null
+    // if it cannot load.
+    const scriptsLoaded = new Map();
+    function loadScript(url, name) {
+        if (!scriptsLoaded.has(url)) {
+            scriptsLoaded.set(url, new Promise((resolve) => {
                 const script = document.createElement("script");
-                script.src = EDITOR_SCRIPT;
-                script.onload = () => resolve(window.TagwiseEditor || null);
+                script.src = url;
+                script.onload = () => resolve(window[name] || null);
                 script.onerror = () => resolve(null);
                 document.head.append(script);
-            });
+            }));
         }
-        return editorLoaded;
+        return scriptsLoaded.get(url);
+    }
+
+    function loadEditor() {
+        return loadScript(EDITOR_SCRIPT, "TagwiseEditor");
     }
 
     // The code of an example as the learner edits it. Until an editor takes
@@ -148,11 +168,19 @@
             frame.setAttribute("sandbox", next.sandbox);
             frame.srcdoc = next.text;
         }
+        const stopped = loopStopNotice(frame);
+        let renders = 0;
         function render() {
             clearTimeout(timer);
             timer = 0;
             const text = code.text();
-            show({text: challenge ? challenge.document(text) : text, sandbox: sandboxFor(box, challenge, text)});
+            const sandbox = sandboxFor(box, challenge, text);
+            const rendering = ++renders;
+            withLoopsGuarded(text, sandbox, (ran, token) => {
+                if (rendering !== renders) return;  // a later one went first
+                stopped.expect(token);
+                show({text: challenge ? challenge.document(ran) : ran, sandbox});
+            });
             if (box.contains(document.activeElement)) keepInView(box, holder);
         }
         function edited() {
@@ -174,7 +202,7 @@
             bar.append(solution);
         }
         bar.append(hint);
-        area.after(bar, ...(challenge ? [challenge.feedback] : []), resultLabel, holder);
+        area.after(bar, ...(challenge ? [challenge.feedback] : []), stopped.element, resultLabel, holder);
 
         area.addEventListener("input", edited);
         area.addEventListener("keydown", (event) => {
@@ -260,6 +288,93 @@
             action();
         }, {rootMargin: "100% 0px"});
         observer.observe(target);
+    }
+
+    // --- Loops in the learner's scripts -----------------------------------
+
+    // Hands done() the code to run and a token for it. Where the result runs
+    // scripts and the code's scripts have loops, every loop calls LOOP_CHECK
+    // at the top of each turn (loop-guard.js rewrites them), and loopCheck
+    // defines it first; the token names that document when it reports a loop
+    // stopped. Otherwise, and for scripts that do not parse, the code as
+    // written with token 0. Only what runs is rewritten, never the code the
+    // learner sees. A hang the guard cannot see (a call that never returns
+    // without a loop) is left to the program, which stops the web process.
+    function withLoopsGuarded(code, sandbox, done) {
+        if (!sandbox.split(" ").includes("allow-scripts") || !/<script|\son[a-z]+\s*=/i.test(code) ||
+            !/\b(?:for|while|do)\b/.test(code)) {
+            done(code, 0);
+            return;
+        }
+        loadScript(LOOP_GUARD_SCRIPT, "TagwiseLoopGuard").then((guard) => {
+            let guarded = null;
+            try {
+                guarded = guard ? guard.guardScripts(code, LOOP_CHECK) : null;
+            } catch (error) {
+                guarded = null;  // run as written rather than not at all
+            }
+            if (guarded === null) {
+                done(code, 0);
+                return;
+            }
+            const token = ++loopTokens;
+            const script = "<script>(" + loopCheck + ")(" + token + ", " + JSON.stringify(LOOP_CHECK) + ", " +
+                LOOP_BOUND_MS + ", " + JSON.stringify(LOOP_STOPPED) + ");</script>";
+            const head = guarded.match(LEADING_DOCTYPE)[0];
+            done(head + script + guarded.slice(head.length), token);
+        });
+    }
+
+    // Runs first in a result frame whose loops are guarded, as source text
+    // (it may use nothing from the kit): defines the check. Once the
+    // document's scripts have kept the page from going on for `bound` ms,
+    // the check stops the loop that calls it by throwing, tells the lesson
+    // page, and from then on stops every loop of this document at once. The
+    // page goes on between two tasks: a message to itself marks that.
+    function loopCheck(token, name, bound, message) {
+        document.currentScript.remove();
+        let since = null;
+        let stopped = false;
+        const turn = new MessageChannel();
+        turn.port1.onmessage = () => {
+            since = null;
+        };
+        Object.defineProperty(window, name, {
+            value() {
+                if (!stopped) {
+                    const now = performance.now();
+                    if (since === null) {
+                        since = now;
+                        turn.port2.postMessage(null);
+                        return;
+                    }
+                    if (now - since < bound) return;
+                    stopped = true;
+                    parent.postMessage({tagwiseLoopStopped: token}, "*");
+                }
+                throw new Error(message);
+            },
+        });
+    }
+
+    // The words under an example's buttons that say its loops were stopped,
+    // shown when its result frame reports so for the document it was last
+    // given, and gone with the next. The code stays as the learner left it.
+    function loopStopNotice(frame) {
+        const notice = element("p", "tryit-stopped");
+        notice.setAttribute("aria-live", "polite");
+        let expected = 0;
+        addEventListener("message", (event) => {
+            if (event.source !== frame.contentWindow || !event.data || !expected) return;
+            if (event.data.tagwiseLoopStopped === expected) notice.textContent = LOOP_STOPPED;
+        });
+        return {
+            element: notice,
+            expect(token) {
+                expected = token;
+                notice.textContent = "";
+            },
+        };
     }
 
     // --- Challenges ---------------------------------------------------------

@@ -18,6 +18,7 @@ const assets = join(here, "..", "..", "pages", "assets");
 // becomes in pages/assets/, and the global the lesson kit finds it by.
 const bundles = [
     {entry: "src/editor.js", output: "editor.js", globalName: "TagwiseEditor"},
+    {entry: "src/loop-guard.js", output: "loop-guard.js", globalName: "TagwiseLoopGuard"},
 ];
 
 // WebKitGTK 2.50 runs the pages; nothing older needs to.
