@@ -612,6 +612,59 @@ TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
         << eval(ownPlayers + ".map(m => m.readyState + ' ' + m.currentSrc).join()").value_or("");
 }
 
+// Of a player's sources the view reads only the file the player will use,
+// chosen as the HTML rules say: in order, passing over a type or media the
+// player rules out, and on to the next when it fails on one. A file read
+// becomes its source's blob: URL; a source left alone keeps its address.
+// The pattern has + for each source read, - for each left alone.
+TEST_F(PageInView, playerSourcesOnlyTheUsedOneIsRead) {
+    struct Case {
+        const char* what;
+        const char* sources;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"a type the player cannot play is passed over; nothing after the one it plays is read",
+         R"H(<source src="assets/media/video_sample.mp4" type="video/x-tagwise-none">)H"
+         R"H(<source src="assets/media/video_sample.webm" type='video/webm; codecs="vp9, opus"'>)H"
+         R"H(<source src="assets/media/video_sample_poster.png">)H",
+         "-+-"},
+        {"a media query that does not hold is passed over",
+         R"H(<source src="assets/media/video_sample.mp4" media="(max-width: 1px)">)H"
+         R"H(<source src="assets/media/video_sample.webm">)H",
+         "-+"},
+        {"a file the player cannot play leads to the next",
+         R"H(<source src="assets/lesson.css" type="video/webm">)H"
+         R"H(<source src="assets/media/video_sample.webm">)H"
+         R"H(<source src="assets/media/video_sample.mp4">)H",
+         "++-"},
+        {"a missing file leads to the next",
+         R"H(<source src="assets/media/no_such_video.webm" type="video/webm">)H"
+         R"H(<source src="assets/media/video_sample.webm">)H"
+         R"H(<source src="assets/media/video_sample.mp4">)H",
+         "-+-"},
+    };
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    const std::string player = "document.getElementById('probe-player')";
+    for (const Case& c : cases) {
+        eval("(() => { document.getElementById('probe-player')?.remove();"
+             " const player = document.createElement('video');"
+             " player.id = 'probe-player'; player.muted = true; player.preload = 'auto';"
+             " player.innerHTML = " + tagwise_test::jsString(c.sources) + ";"
+             " document.body.append(player); return true; })()");
+        const std::string sources = "[..." + player + ".querySelectorAll('source')]";
+        const std::string read = sources + ".map((s) => s.getAttribute('src').startsWith('blob:') ? '+' : '-').join('')";
+        EXPECT_TRUE(becomes(player + ".readyState >= 1 && " + player + ".duration > 0"))
+            << c.what << ": the player never played; read " << eval(read).value_or("");
+        EXPECT_EQ(eval(read), tagwise_test::jsString(c.read)) << c.what;
+        // The one it plays is the last one read.
+        EXPECT_EQ(eval(sources + ".findLastIndex((s) => s.src === " + player + ".currentSrc)"),
+                  std::to_string(std::string(c.read).rfind('+')))
+            << c.what << ": " << eval(player + ".currentSrc").value_or("");
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // A same-page link inside an example behaves as on a page of its own: a
 // click jumps to its target, which then matches :target, and hashchange
 // fires, all in the example's first and only document (the frame's name

@@ -1,14 +1,21 @@
 // Runs in every frame before the page's own scripts. WebKit's media player
-// reads only http(s), file and blob URLs, so any audio, video or source
-// element whose URL is in our scheme gets a blob of the same file, read
-// through the scheme (whose folder rule holds for it as for everything
-// else). Blobs seek by themselves. Caption tracks and posters load through
-// the scheme as they are. One pass when the document has been parsed, then
-// a watch for elements added or changed later.
+// reads only http(s), file and blob URLs, so a player whose file is in our
+// scheme gets a blob of the same file, read through the scheme (whose folder
+// rule holds for it as for everything else). Blobs seek by themselves.
+// Caption tracks and posters load through the scheme as they are. One pass
+// when the document has been parsed, then a watch for elements added or
+// changed later.
+//
+// Of a player's source elements only the one it would use is read, as the
+// HTML rules choose it: in order, passing over those whose type or media the
+// player rules out; when the player fails on a file, the next one.
 (() => {
     const scheme = 'tagwise:';
-    const media = 'audio, video, source';
     const blobs = new Map();  // file URL -> promise of its blob URL
+    const made = new WeakMap();  // element -> the blob URL it was given
+    const failed = new WeakMap();  // source -> its src the player failed on
+    const reading = new WeakMap();  // element -> the src being read for it
+
     function blobFor(url) {
         if (!blobs.has(url)) {
             blobs.set(url, fetch(url)
@@ -17,35 +24,90 @@
         }
         return blobs.get(url);
     }
-    function fix(element) {
+    function inScheme(value) {
+        try { return new URL(value, document.baseURI).protocol === scheme; } catch (e) { return false; }
+    }
+    function isPlayer(element) {
+        return element instanceof HTMLMediaElement;
+    }
+
+    // Reads the file of `element` (a player or a source) and gives the
+    // element its blob; `done` is told whether that happened.
+    function read(element, done) {
         const value = element.getAttribute('src');
-        if (!value) return;
-        let url;
-        try { url = new URL(value, document.baseURI); } catch (e) { return; }
-        if (url.protocol !== scheme) return;
+        if (reading.get(element) === value) return;
+        reading.set(element, value);
+        const url = new URL(value, document.baseURI);
         const fragment = url.hash;  // a media fragment such as #t=10
         url.hash = '';
         blobFor(url.href).then((blob) => {
             if (element.getAttribute('src') !== value) return;  // changed meanwhile
+            made.set(element, blob + fragment);
             element.setAttribute('src', blob + fragment);
-            // A player whose sources changed may already have tried the old
-            // ones: it starts its choice again.
-            const player = element.closest('audio, video');
-            if (player && player !== element) player.load();
-        }, () => {});
+            done(true);
+        }, () => {
+            if (element.getAttribute('src') === value) done(false);
+        });
     }
-    function fixAll(root) {
-        if (root.matches && root.matches(media)) fix(root);
-        root.querySelectorAll(media).forEach(fix);
+
+    // The source the player would try first that it has not failed on.
+    function candidate(player) {
+        for (const source of player.children) {
+            if (source.localName !== 'source') continue;
+            const value = source.getAttribute('src');
+            if (!value || failed.get(source) === value) continue;
+            const type = source.getAttribute('type');
+            if (type && player.canPlayType(type) === '') continue;
+            const media = source.getAttribute('media');
+            if (media && !matchMedia(media).matches) continue;
+            return source;
+        }
+        return null;
+    }
+
+    function choose(player) {
+        if (player.hasAttribute('src')) {
+            if (inScheme(player.getAttribute('src'))) read(player, () => {});
+            return;
+        }
+        const source = candidate(player);
+        if (!source || !inScheme(source.getAttribute('src'))) return;  // none, or the player reads it itself
+        read(source, (ok) => {
+            if (!ok) failed.set(source, source.getAttribute('src'));
+            // The player has already tried the source's old address: it
+            // starts its choice again.
+            player.load();
+            if (!ok) choose(player);
+        });
+    }
+
+    // The player failed on a source: a file it cannot play, or an address
+    // it cannot read that is not ours. (It also fails on our addresses
+    // before they are read; those are not counted.)
+    document.addEventListener('error', (event) => {
+        const source = event.target;
+        if (!(source instanceof HTMLSourceElement) || !isPlayer(source.parentElement)) return;
+        const value = source.getAttribute('src');
+        if (!value || (inScheme(value) && made.get(source) !== value)) return;
+        if (failed.get(source) === value) return;
+        failed.set(source, value);
+        choose(source.parentElement);
+    }, true);
+
+    function chooseWithin(node) {
+        if (isPlayer(node)) choose(node);
+        else if (node instanceof HTMLSourceElement && isPlayer(node.parentElement)) choose(node.parentElement);
+        if (node.querySelectorAll) node.querySelectorAll('audio, video').forEach(choose);
     }
     function start() {
-        fixAll(document);
+        chooseWithin(document);
         new MutationObserver((records) => {
             for (const record of records) {
-                if (record.type === 'attributes') fixAll(record.target);
-                else record.addedNodes.forEach((node) => { if (node.nodeType === 1) fixAll(node); });
+                if (record.type === 'attributes') chooseWithin(record.target);
+                else record.addedNodes.forEach((node) => { if (node.nodeType === 1) chooseWithin(node); });
             }
-        }).observe(document, {childList: true, subtree: true, attributes: true, attributeFilter: ['src']});
+        }).observe(document, {childList: true, subtree: true, attributes: true,
+                              attributeFilter: ['src', 'type', 'media']});
     }
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start, {once: true});
     else start();
