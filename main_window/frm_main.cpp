@@ -59,7 +59,7 @@ frmMain::frmMain(Seams seams)
     m_folder = m_seams.applicationFolder ? m_seams.applicationFolder : executableFolder();
     SetIcon(art::applicationIcon());
     SetClientSize(788, 585);
-    window_hints::letMaximize(*this);
+    window_hints::keepMaximized(*this);
     createControls();
     txtCurText.onChange([this] { m_display.txtCurText_Change(); });
     // A close request from the system ends the program at once, like Exit.

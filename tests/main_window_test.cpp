@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,20 @@ using tagwise_test::settle;
 using tagwise_test::waitFor;
 
 std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+void pump(int ms) { settle(std::chrono::milliseconds(ms)); }
+
+// Maximized as the window manager has it, and not kept above other windows
+// (the About window opens on top of it).
+void expectMaximizedAndNotAbove(wxTopLevelWindow& window) {
+    const std::vector<std::string> state = tagwise_test::netWmStateOf(window);
+    std::string listed;
+    for (const std::string& atom : state) listed += " " + atom;
+    const auto has = [&](const char* atom) { return std::ranges::find(state, atom) != state.end(); };
+    EXPECT_TRUE(has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ"))
+        << "_NET_WM_STATE:" << listed;
+    EXPECT_FALSE(has("_NET_WM_STATE_ABOVE")) << "_NET_WM_STATE:" << listed;
+}
 
 // A window on a folder of fourteen tiny pages, with the message box and
 // the program end recorded instead of shown and done.
@@ -148,6 +163,7 @@ TEST_F(MainWindow, shownMaximizedFromItsFirstFrame) {
     open(false, [&] { watch = std::make_unique<tagwise_test::MapWatch>(*window); });
     const wxRect workArea = wxDisplay(0u).GetClientArea();
     EXPECT_EQ(tagwise_test::screenRectOf(*window), workArea) << "as the X server has it";
+    expectMaximizedAndNotAbove(*window);
     if (tagwise_test::windowManager() == "jwm") {
         GTEST_SKIP() << "jwm maps a frameless window first and maximizes it after";
     }
@@ -344,5 +360,36 @@ TEST_F(MainWindow, aboutIsModalAndOpensAgain) {
         settle();
     }
 }
+
+// ---------------------------------------------------------------------------
+// The window manager
+
+class MainWindowManagerTest : public MainWindow,
+                              public ::testing::WithParamInterface<tagwise_test::WindowManagerGesture> {};
+
+TEST_P(MainWindowManagerTest, neitherMovesNorResizesNorRestoresIt) {
+    open();
+    const wxRect workArea = wxDisplay(0u).GetClientArea();
+    ASSERT_EQ(tagwise_test::screenRectOf(*window), workArea);
+    // On the background, clear of every control: below the view, where a
+    // resize drag grows the window, and beside the banner, where it shrinks it.
+    std::vector<wxPoint> starts{{640, 548}};
+    if (GetParam().button) starts.push_back({300, 40});
+    for (const wxPoint start : starts) {
+        SCOPED_TRACE(testing::Message() << "from " << start.x << "," << start.y);
+        tagwise_test::perform(GetParam(), window->GetScreenPosition() + start, pump);
+        const wxRect after = tagwise_test::screenRectOf(*window);
+        EXPECT_EQ(after, workArea) << "now at " << after.x << "," << after.y << " " << after.width << "x"
+                                   << after.height;
+        EXPECT_TRUE(window->IsMaximized());
+        expectMaximizedAndNotAbove(*window);
+    }
+    EXPECT_EQ(window->txtCurText.text(), "01");
+    EXPECT_EQ(ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, MainWindowManagerTest,
+                         ::testing::ValuesIn(tagwise_test::windowManagerGestures()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

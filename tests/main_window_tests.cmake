@@ -9,7 +9,7 @@ add_executable(main_window_test main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
 tagwise_gui_test(main_window_test)
 tagwise_gui_test_under_window_managers(main_window_test
-  "MainWindow.layoutIsTheFixedDesign:MainWindow.shownMaximizedFromItsFirstFrame:MainWindow.aboutIsModalAndOpensAgain")
+  "MainWindow.layoutIsTheFixedDesign:MainWindow.shownMaximizedFromItsFirstFrame:MainWindow.aboutIsModalAndOpensAgain:Gestures/MainWindowManagerTest.*")
 
 # The real executable, driven from outside.
 find_package(X11 REQUIRED)

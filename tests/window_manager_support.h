@@ -16,6 +16,7 @@
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -47,6 +48,31 @@ inline wxRect screenRectOf(wxTopLevelWindow& window) {
     if (!XGetGeometry(display, xid, &root, &x, &y, &width, &height, &border, &depth)) return {};
     XTranslateCoordinates(display, xid, root, 0, 0, &x, &y, &child);
     return {x, y, int(width), int(height)};
+}
+
+// The window manager's account of a window's state (_NET_WM_STATE): the
+// names of its atoms, such as "_NET_WM_STATE_MAXIMIZED_VERT".
+inline std::vector<std::string> netWmStateOf(wxTopLevelWindow& window) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    if (XGetWindowProperty(display, xWindowOf(window), XInternAtom(display, "_NET_WM_STATE", False), 0,
+                           64, False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
+        return names;
+    if (type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            if (char* name = XGetAtomName(display, atoms[i])) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+    }
+    if (data) XFree(data);
+    return names;
 }
 
 // Watches how the window manager first shows a window: the size the window
@@ -89,9 +115,9 @@ private:
     std::optional<wxSize> m_mapped;
 };
 
-// A user's request to the window manager to move or resize a window: a
-// drag with a modifier held, or a keyboard move or resize followed by
-// arrow keys and Return.
+// A user's request to the window manager to move, resize or restore a
+// window: a drag with a modifier held, or a key with a modifier held, then
+// arrow keys and Return (which a keyboard move or resize takes).
 struct WindowManagerGesture {
     const char* name;
     KeySym modifier;
@@ -101,8 +127,10 @@ struct WindowManagerGesture {
 
 // The gestures of the desktops' window managers: Alt+drag moves in jwm,
 // marco, openbox and xfwm4, Super+drag in mutter; the middle or right button
-// resizes; Alt+F7 and Alt+F8 move and resize from the keyboard. The right
-// Super key: mutter grabs the left one for its overlay key.
+// resizes; Alt+F7 and Alt+F8 move and resize from the keyboard; Alt+F10
+// toggles maximized (marco, mutter, xfwm4), Alt+F5 and Super+Down restore
+// (marco, mutter). The right Super key: mutter grabs the left one for its
+// overlay key.
 inline const std::vector<WindowManagerGesture>& windowManagerGestures() {
     static const std::vector<WindowManagerGesture> gestures{
         {"AltDrag", XK_Alt_L, 1, 0},
@@ -112,6 +140,9 @@ inline const std::vector<WindowManagerGesture>& windowManagerGestures() {
         {"SuperMiddleDrag", XK_Super_R, 2, 0},
         {"KeyboardMove", XK_Alt_L, 0, XK_F7},
         {"KeyboardResize", XK_Alt_L, 0, XK_F8},
+        {"KeyboardToggleMaximized", XK_Alt_L, 0, XK_F10},
+        {"KeyboardRestore", XK_Alt_L, 0, XK_F5},
+        {"SuperDown", XK_Super_R, 0, XK_Down},
     };
     return gestures;
 }

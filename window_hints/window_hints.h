@@ -7,8 +7,9 @@ class wxTopLevelWindow;
 
 namespace window_hints {
 
-// A frameless window the window manager may maximize.
-void letMaximize(wxTopLevelWindow& window);
+// A frameless window shown maximized that stays so: the window manager
+// neither moves, resizes nor restores it, nor lets the user do so.
+void keepMaximized(wxTopLevelWindow& window);
 
 // A frameless window that keeps the size and place it was given: the
 // window manager neither resizes nor moves it, nor lets the user do so.

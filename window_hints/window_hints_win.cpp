@@ -4,7 +4,7 @@
 
 namespace window_hints {
 
-void letMaximize(wxTopLevelWindow&) {}
+void keepMaximized(wxTopLevelWindow&) {}
 void keepFixed(wxTopLevelWindow&) {}
 
 }  // namespace window_hints
