@@ -1,14 +1,11 @@
 // WebBrowser1: the embedded view that shows the lesson pages. On Linux it is
 // a WebKitGTK view of our own (so that it can be given an ephemeral data
 // context); elsewhere a wxWebView. Both serve the application folder through
-// the lesson scheme.
+// the lesson scheme. What only the tests use is in web_browser_test_hooks.h.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <wx/window.h>
 
@@ -38,17 +35,6 @@ public:
 
     virtual wxWindow* window() = 0;
     virtual void focus() = 0;
-    virtual bool hasFocus() const = 0;
-
-    // For the tests only; the program uses none of these. The URL shown,
-    // the page shown being ready (true when its load succeeded; a page
-    // brought back reports as if loaded again), script results as JSON, and
-    // uncaught script errors of the pages.
-    virtual std::string url() const = 0;
-    virtual void onLoadFinished(std::function<void(bool ok)> handler) = 0;
-    virtual void runScript(const std::string& script,
-                           std::function<void(std::optional<std::string> json)> done) = 0;
-    virtual void onScriptError(std::function<void(const std::string& message)> handler) = 0;
 };
 
 }  // namespace lesson_view

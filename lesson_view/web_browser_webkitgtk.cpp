@@ -23,6 +23,7 @@
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
 #include "web_browser.h"
+#include "web_browser_test_hooks.h"
 
 namespace lesson_view {
 
@@ -115,7 +116,7 @@ const char* stoppedMessage(WebKitWebProcessTerminationReason reason) {
 // can do nothing. The kept pages share one web process; a watchdog stops
 // that process when it hangs or grows past a bound, so that one bad page
 // costs only itself a reload.
-class WebKitBrowser final : public WebBrowser {
+class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     // How often the watchdog looks, and the most memory the web process may
     // hold: the lessons need about a fifth of it.
     static constexpr guint kWatchdogMs = 500;

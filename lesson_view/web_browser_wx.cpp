@@ -10,6 +10,7 @@
 
 #include "lesson_scheme.h"
 #include "web_browser.h"
+#include "web_browser_test_hooks.h"
 
 namespace lesson_view {
 
@@ -41,7 +42,7 @@ private:
     std::string m_folder;
 };
 
-class WxBrowser final : public WebBrowser {
+class WxBrowser final : public WebBrowser, public WebBrowserTestHooks {
 public:
     WxBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
         m_view = wxWebView::New();

@@ -15,6 +15,7 @@
 #include "gui_support.h"
 #include "view_script.h"
 #include "web_browser.h"
+#include "web_browser_test_hooks.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         frame->SetClientSize(800, 600);
         auto* panel = new wxPanel(frame);
         browser = WebBrowser::create(panel, {0, 0}, {545, 449}, TAGWISE_APP_DIR).release();
-        browser->onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
+        lesson_view::testHooks(*browser).onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
         frame->Show();
     }
     static void TearDownTestSuite() {

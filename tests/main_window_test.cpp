@@ -17,6 +17,7 @@
 #include "option_mark.h"
 #include "gui_support.h"
 #include "view_script.h"
+#include "web_browser_test_hooks.h"
 #include "modal_driver.h"
 #include "window_manager_support.h"
 
@@ -72,7 +73,7 @@ protected:
         seams.endProgram = [this] { ++ends; };
         if (!realAbout) seams.showAbout = [this] { ++abouts; };
         window = new frmMain(seams);
-        window->WebBrowser1().onLoadFinished([this](bool ok) {
+        view().onLoadFinished([this](bool ok) {
             if (ok) ++loads;
         });
         if (beforeShow) beforeShow();
@@ -88,6 +89,8 @@ protected:
         settle();
         fs::remove_all(folder);
     }
+
+    lesson_view::WebBrowserTestHooks& view() { return lesson_view::testHooks(window->WebBrowser1()); }
 
     wxWindow* control(const wxString& name) {
         wxWindow* w = wxWindow::FindWindowByName(name, window);
@@ -188,7 +191,7 @@ TEST_F(MainWindow, handCursorOverButtonsOnlyAndExitTooltip) {
 TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
     open();
     EXPECT_EQ(tickedIndicator(), 0);
-    EXPECT_TRUE(window->WebBrowser1().url().ends_with("/01.dat")) << window->WebBrowser1().url();
+    EXPECT_TRUE(view().url().ends_with("/01.dat")) << view().url();
 
     struct Step {
         const char* button;
@@ -215,8 +218,8 @@ TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
             settle(std::chrono::milliseconds(300));
             EXPECT_EQ(loads, before) << s.button;
         }
-        EXPECT_TRUE(window->WebBrowser1().url().ends_with("/" + code(s.section) + ".dat"))
-            << s.button << ": " << window->WebBrowser1().url();
+        EXPECT_TRUE(view().url().ends_with("/" + code(s.section) + ".dat"))
+            << s.button << ": " << view().url();
     }
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(messages.empty());
@@ -279,16 +282,16 @@ TEST_F(MainWindow, indicatorsIgnoreClicks) {
 
 TEST_F(MainWindow, tabKeepsTheFocusInTheView) {
     open();
-    ASSERT_TRUE(waitFor([this] { return window->WebBrowser1().hasFocus(); }));
+    ASSERT_TRUE(waitFor([this] { return view().hasFocus(); }));
     wxUIActionSimulator sim;
     for (int i = 0; i < 12; ++i) {
         sim.Char(WXK_TAB);
         settle(std::chrono::milliseconds(50));
-        EXPECT_TRUE(window->WebBrowser1().hasFocus()) << "after " << i + 1 << " tabs";
+        EXPECT_TRUE(view().hasFocus()) << "after " << i + 1 << " tabs";
     }
     sim.Char(WXK_TAB, wxMOD_SHIFT);
     settle();
-    EXPECT_TRUE(window->WebBrowser1().hasFocus());
+    EXPECT_TRUE(view().hasFocus());
 }
 
 TEST_F(MainWindow, missingPageMovesIndicatorThenShowsMessageAndEnds) {
@@ -313,7 +316,7 @@ TEST_F(MainWindow, pagesThatCannotBeMeasuredCountAsMissing) {
     for (const char* name : {"imgTables", "imgImagemaps", "imgLists"}) click(name);
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(ends, 2);
-    EXPECT_TRUE(waitFor([&] { return window->WebBrowser1().url().ends_with("/08.dat"); }));
+    EXPECT_TRUE(waitFor([&] { return view().url().ends_with("/08.dat"); }));
 }
 
 TEST_F(MainWindow, exitAndCloseRequestEndTheProgramWithoutAsking) {

@@ -18,6 +18,7 @@
 #include "gui_support.h"
 #include "view_script.h"
 #include "web_browser.h"
+#include "web_browser_test_hooks.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ protected:
         // On a panel: a frame would stretch its only child to fill it.
         auto* panel = new wxPanel(frame);
         browser = WebBrowser::create(panel, {0, 0}, {545, 449}, TAGWISE_APP_DIR).release();
-        browser->onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
-        browser->onScriptError([](const std::string& message) { errors.push_back(message); });
+        lesson_view::testHooks(*browser).onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
+        lesson_view::testHooks(*browser).onScriptError([](const std::string& message) { errors.push_back(message); });
         frame->Show();
     }
     static void TearDownTestSuite() {

@@ -10,6 +10,7 @@
 
 #include "gui_support.h"
 #include "web_browser.h"
+#include "web_browser_test_hooks.h"
 
 namespace tagwise_test {
 
@@ -19,7 +20,7 @@ inline std::optional<std::string> evalInView(lesson_view::WebBrowser& view,
                                              const std::string& script) {
     std::optional<std::string> result;
     bool done = false;
-    view.runScript(script, [&](std::optional<std::string> json) {
+    lesson_view::testHooks(view).runScript(script, [&](std::optional<std::string> json) {
         result = std::move(json);
         done = true;
     });

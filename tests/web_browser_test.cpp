@@ -21,6 +21,7 @@
 #include "silence_wav.h"
 #include "view_script.h"
 #include "web_browser.h"
+#include "web_browser_test_hooks.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
             writePage(folder / (std::string(name) + ".dat"), name);
         panel = new wxPanel(frame, wxID_ANY, {0, 0}, {700, 500});
         browser = WebBrowser::create(panel, {0, 0}, {545, 449}, folder.string());
-        browser->onLoadFinished([this](bool ok) { (ok ? loaded : failed) += 1; });
+        lesson_view::testHooks(*browser).onLoadFinished([this](bool ok) { (ok ? loaded : failed) += 1; });
     }
     void TearDown() override {
         browser.reset();
@@ -167,9 +168,9 @@ TEST_F(KeptPages, fileServedWithRangesAndTypes) {
 TEST_F(KeptPages, focusMovesWithThePageShown) {
     ASSERT_NO_FATAL_FAILURE(open("a"));
     browser->focus();
-    ASSERT_TRUE(waitFor([&] { return browser->hasFocus(); }));
+    ASSERT_TRUE(waitFor([&] { return lesson_view::testHooks(*browser).hasFocus(); }));
     ASSERT_NO_FATAL_FAILURE(open("b"));
-    EXPECT_TRUE(browser->hasFocus());
+    EXPECT_TRUE(lesson_view::testHooks(*browser).hasFocus());
 }
 
 // What happens to page a while the learner is on page b, and whether a then
@@ -199,7 +200,7 @@ TEST_P(KeptPageComesBack, asLeftOrAnew) {
     if (d.meanwhile) d.meanwhile(*this);
     ASSERT_NO_FATAL_FAILURE(open("a"));
 
-    const std::string url = browser->url();
+    const std::string url = lesson_view::testHooks(*browser).url();
     EXPECT_TRUE(url.substr(0, url.find('#')).ends_with("/a.dat")) << url;
     EXPECT_EQ(bodyText(), d.text);
     EXPECT_EQ(eval("window.mark === 42 && scrollY === 500"), d.kept ? "true" : "false");
