@@ -177,6 +177,23 @@ TEST_F(ExampleLoops, anEndlessLoopIsStoppedAndTheExampleGoesOn) {
     EXPECT_EQ(eval("window.tagwiseSamePage === true"), "true");
 }
 
+// A loop that starts again and again (a timer's) is stopped once by the
+// bound, and at once each time after that, so it cannot take the page a
+// second at a time until the learner runs the example again.
+TEST_F(ExampleLoops, aStoppedExampleStopsItsLaterLoopsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(editAndRun(jsString(
+        "<p>Ticks</p>\n<script>\n  let ticks = 0;\n  setInterval(() => {\n    const start = performance.now();\n"
+        "    try {\n      while (true) {}\n    } finally {\n      ticks += 1;\n"
+        "      parent.postMessage({tagwiseTest: ticks, took: performance.now() - start}, '*');\n    }\n"
+        "  }, 50);\n</script>")));
+    ASSERT_TRUE(becomes("window.tagwiseReports[4]")) << "the timer stopped";
+    EXPECT_EQ(eval(notice()), jsString(kStopped));
+    const std::string took = "[1, 2, 3, 4].map((n) => Math.round(window.tagwiseReports[n].took))";
+    EXPECT_EQ(eval(took + "[0] >= 1000 && " + took + ".slice(1).every((ms) => ms < 100)"), "true")
+        << "each turn took (ms) " << eval(took).value_or("");
+    EXPECT_EQ(eval("window.tagwiseSamePage === true"), "true");
+}
+
 // The lesson's own example, whose script has a loop, works as written
 // with its loop guarded: a click on its button lists what the form sends.
 TEST_F(ExampleLoops, theLessonsOwnLoopRunsGuarded) {
