@@ -23,6 +23,8 @@ public:
                            std::function<void(std::optional<std::string> json)> done) = 0;
     // Uncaught script errors of the pages.
     virtual void onScriptError(std::function<void(const std::string& message)> handler) = 0;
+    // Whether a view stands ready for the next page not shown before.
+    virtual bool viewReadyForNextPage() const = 0;
 
 protected:
     ~WebBrowserTestHooks() = default;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -67,6 +68,7 @@ struct Page {
     bool failed = false;
     bool stopping = false;  // a load that would leave the page was refused
     bool suspect = false;   // on screen when the engine had to be stopped
+    bool loadDue = false;   // brought to the front; its load starts once it is drawn
     WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
 };
 
@@ -116,12 +118,27 @@ const char* stoppedMessage(WebKitWebProcessTerminationReason reason) {
 // can do nothing. The kept pages share one web process; a watchdog stops
 // that process when it hangs or grows past a bound, so that one bad page
 // costs only itself a reload.
+//
+// A first showing is quick for two reasons. A view for the next new page is
+// made in advance, once the page on screen has loaded, and the engine builds
+// its page and script world then (most of what a new view costs); it holds
+// no document, so it has nothing to do any harm with and no history to go
+// back to. And a view brought to the front loads only once it has been
+// drawn: its first drawing waits for the web process, which cannot answer
+// while the load it was given waits for our scheme to serve the page, and
+// the two would wait on each other for half a second.
 class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     // How often the watchdog looks, and the most memory the web process may
     // hold: the lessons need about a fifth of it.
     static constexpr guint kWatchdogMs = 500;
     static constexpr std::uintmax_t kWebProcessLimitBytes = std::uintmax_t(1) << 30;
     static constexpr gint64 kHungAfterUs = 3 * G_USEC_PER_SEC;
+    // The next view is made this long after the page on screen has loaded,
+    // so that the page's own examples are drawn first.
+    static constexpr guint kSpareAfterMs = 200;
+    // A view brought to the front but not drawn (the window hidden, say)
+    // loads after this long all the same.
+    static constexpr guint kDrawWaitMs = 100;
 
 public:
     WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
@@ -155,6 +172,8 @@ public:
 
     ~WebKitBrowser() override {
         if (m_report) g_source_remove(m_report);
+        for (guint source : {m_spareTimer, m_dueNow, m_dueTimer})
+            if (source) g_source_remove(source);
         g_source_remove(m_watchdog);
         g_cancellable_cancel(m_cancel);
         g_object_unref(m_cancel);
@@ -171,12 +190,19 @@ public:
     void Navigate(const std::string& path) override {
         Page* page = find(path);
         if (!page) {
-            // The blank first view takes the first page; later ones get a view of their own.
-            page = m_shown->path.empty() ? m_shown : addPage(path);
+            // The blank first view takes the first page; later ones the view
+            // made ready for the next, or else a view of their own.
+            page = m_shown->path.empty() ? m_shown : std::exchange(m_spare, nullptr);
+            if (!page) page = addPage(path);
             page->path = path;
         }
         if (page != m_shown) m_shown->suspect = false;
-        if (!isCurrent(*page)) load(*page);
+        if (!isCurrent(*page)) {
+            if (page == m_shown)
+                load(*page);
+            else
+                loadOnceDrawn(*page);
+        }
         show(*page);
         // A page that is ready reports the end of its load as a new load would.
         if (!page->loading && !m_report) m_report = g_idle_add(&WebKitBrowser::reportReady, this);
@@ -236,6 +262,8 @@ public:
         webkit_user_script_unref(script);
     }
 
+    bool viewReadyForNextPage() const override { return m_spare != nullptr; }
+
 private:
     Page* addPage(const std::string& path) {
         auto page = std::make_unique<Page>();
@@ -263,6 +291,7 @@ private:
         g_signal_connect(page->view, "load-changed", G_CALLBACK(&WebKitBrowser::loadChanged), page.get());
         g_signal_connect(page->view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), page.get());
         g_signal_connect(page->view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), page.get());
+        g_signal_connect_after(page->view, "draw", G_CALLBACK(&WebKitBrowser::drawn), page.get());
         gtk_widget_show(GTK_WIDGET(page->view));
         gtk_container_add(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));
         sizeLikeStack(GTK_WIDGET(page->view));
@@ -287,7 +316,59 @@ private:
         page.stamp = stampOf(page.path);
         page.loading = true;
         page.failed = false;
+        page.loadDue = false;
         webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.path).c_str());
+    }
+
+    // For a view about to come to the front: it counts as loading from now
+    // on, and loads once it has been drawn (or after kDrawWaitMs).
+    void loadOnceDrawn(Page& page) {
+        page.stamp = stampOf(page.path);
+        page.loading = true;
+        page.failed = false;
+        page.loadDue = true;
+        if (!m_dueTimer) m_dueTimer = g_timeout_add(kDrawWaitMs, &WebKitBrowser::loadDueAfterWait, this);
+    }
+
+    void loadDuePages() {
+        for (const auto& page : m_pages)
+            if (page->loadDue) load(*page);
+    }
+
+    static gboolean drawn(GtkWidget*, cairo_t*, gpointer data) {
+        auto* page = static_cast<Page*>(data);
+        WebKitBrowser* b = page->browser;
+        // Out of the drawing: a load is no business of a paint handler.
+        if (page->loadDue && !b->m_dueNow)
+            b->m_dueNow = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &WebKitBrowser::loadDueNow, b, nullptr);
+        return FALSE;
+    }
+
+    static gboolean loadDueNow(gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        b->m_dueNow = 0;
+        b->loadDuePages();
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean loadDueAfterWait(gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        b->m_dueTimer = 0;
+        b->loadDuePages();
+        return G_SOURCE_REMOVE;
+    }
+
+    // The view the next new page will take: in the shared web process, with
+    // the engine's page and our script world built (a trifling script in
+    // that world does it), and no document.
+    static gboolean makeSpare(gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        b->m_spareTimer = 0;
+        if (b->m_spare) return G_SOURCE_REMOVE;
+        b->m_spare = b->addPage("");
+        webkit_web_view_evaluate_javascript(b->m_spare->view, "0", -1, "tagwise", nullptr, nullptr, nullptr,
+                                            nullptr);
+        return G_SOURCE_REMOVE;
     }
 
     // The stack sizes only the view it shows; a page laid out in a view of
@@ -343,7 +424,10 @@ private:
             page->stopping = false;
             return;
         }
-        if (page == b->m_shown && b->m_onLoad) b->m_onLoad(!page->failed);
+        if (page != b->m_shown) return;
+        if (!b->m_spare && !b->m_spareTimer)
+            b->m_spareTimer = g_timeout_add(kSpareAfterMs, &WebKitBrowser::makeSpare, b);
+        if (b->m_onLoad) b->m_onLoad(!page->failed);
     }
 
     // Alerts and questions of the page on screen show as usual; one from a
@@ -514,7 +598,11 @@ private:
     wxNativeWindow* m_window = nullptr;
     std::vector<std::unique_ptr<Page>> m_pages;
     Page* m_shown = nullptr;
+    Page* m_spare = nullptr;  // the view the next new page takes
     guint m_report = 0;
+    guint m_spareTimer = 0;
+    guint m_dueNow = 0;    // loads views drawn since they came to the front
+    guint m_dueTimer = 0;  // and those that were not drawn in time
     guint m_watchdog = 0;
     GCancellable* m_cancel = g_cancellable_new();
     gint64 m_probeSent = 0;  // when the unanswered probe was sent

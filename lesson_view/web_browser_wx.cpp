@@ -78,6 +78,7 @@ public:
         }
     }
     void onScriptError(std::function<void(const std::string&)>) override {}
+    bool viewReadyForNextPage() const override { return false; }
 
 private:
     wxWebView* m_view = nullptr;

@@ -173,6 +173,33 @@ TEST_F(KeptPages, focusMovesWithThePageShown) {
     EXPECT_TRUE(lesson_view::testHooks(*browser).hasFocus());
 }
 
+// A new page takes the view made ready for it: the page is the first thing
+// that view ever held, so going back in its history leaves it where it is.
+TEST_F(KeptPages, aPageInTheViewMadeReadyHasNothingToGoBackTo) {
+    auto& hooks = lesson_view::testHooks(*browser);
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    ASSERT_TRUE(waitFor([&] { return hooks.viewReadyForNextPage(); })) << "no view was made ready";
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    EXPECT_FALSE(hooks.viewReadyForNextPage()) << "b did not take the view made ready";
+    eval("window.mark = 42; history.back(); true");
+    EXPECT_FALSE(waitFor([&] { return eval("window.mark") != "42"; }, std::chrono::milliseconds(1500)))
+        << "b left its view: " << hooks.url();
+    EXPECT_EQ(bodyText(), "\"b\"");
+}
+
+// A view brought to the front loads once it has been drawn; one that cannot
+// be drawn, its window hidden, loads all the same.
+TEST_F(KeptPages, aPageChosenWhileTheWindowIsHiddenLoads) {
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    struct ShownAgain {
+        ~ShownAgain() { frame->Show(); }
+    } shownAgain;
+    frame->Hide();
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    ASSERT_NO_FATAL_FAILURE(open("c"));
+    EXPECT_EQ(bodyText(), "\"c\"");
+}
+
 // What happens to page a while the learner is on page b, and whether a then
 // comes back as it was left (scrolled, with its script state) or anew.
 struct Disturbance {
