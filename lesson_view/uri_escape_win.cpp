@@ -59,7 +59,7 @@ std::optional<std::string> unescapePath(std::string_view escaped) {
     path.resize(size);
     // UrlUnescape leaves a malformed escape as it stands and decodes "%2F"
     // and "%00" like any other. Each escape it decodes makes the text two
-    // bytes shorter: all of them were escapes when that is so for every "%".
+    // bytes shorter, so every "%" began one when it shrank by two for each.
     const auto length = static_cast<std::ptrdiff_t>(text.size());
     if (static_cast<std::ptrdiff_t>(path.size()) != length - 2 * occurrences(text, '%')) return std::nullopt;
     if (occurrences(path, '/') != occurrences(text, '/') || occurrences(path, '\0') != 0) return std::nullopt;
