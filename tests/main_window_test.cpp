@@ -381,6 +381,10 @@ TEST_P(MainWindowManagerTest, neitherMovesNorResizesNorRestoresIt) {
     for (const wxPoint start : starts) {
         SCOPED_TRACE(testing::Message() << "from " << start.x << "," << start.y);
         tagwise_test::perform(GetParam(), window->GetScreenPosition() + start, pump);
+        // Where the window manager restores the window for a moment, the
+        // window is maximized again: wait for that, not for a set time.
+        waitFor([&] { return tagwise_test::screenRectOf(*window) == workArea && window->IsMaximized(); },
+                std::chrono::seconds(3));
         const wxRect after = tagwise_test::screenRectOf(*window);
         EXPECT_EQ(after, workArea) << "now at " << after.x << "," << after.y << " " << after.width << "x"
                                    << after.height;
