@@ -207,6 +207,7 @@ TEST_F(ExampleLoops, theLessonsOwnLoopRunsGuarded) {
     EXPECT_EQ(eval("window.tagwiseReports[1] && window.tagwiseReports[1].text"), "\"order = A-1042\\nqty = 1\"");
     EXPECT_EQ(eval(box() + ".querySelector('iframe').srcdoc.includes('__tagwiseLoopCheck();')"), "true")
         << "the loop ran unguarded";
+    EXPECT_EQ(eval(box() + ".querySelector('iframe').getAttribute('sandbox')"), "\"allow-scripts\"");
     EXPECT_EQ(eval(notice()), "\"\"");
 }
 
