@@ -70,6 +70,15 @@ struct Page {
     bool suspect = false;   // on screen when the engine had to be stopped
     bool loadDue = false;   // brought to the front; its load starts once it is drawn
     WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
+    // The view's own content, so that a message of its scripts names it.
+    WebKitUserContentManager* content = nullptr;
+    // What the learner did in the page, as the lesson kit last told it (the
+    // examples' code, quiz answers, scroll): text from the page, never read
+    // here. Given back only to the page loaded again because the engine was
+    // stopped, its file unchanged.
+    std::string work;
+    bool offerWork = false;
+    bool stoppedOnScreen = false;  // the last time the engine was stopped
 };
 
 // The engine's helper processes: the program's children that WebKit
@@ -132,7 +141,19 @@ class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     // hold: the lessons need about a fifth of it.
     static constexpr guint kWatchdogMs = 500;
     static constexpr std::uintmax_t kWebProcessLimitBytes = std::uintmax_t(1) << 30;
-    static constexpr gint64 kHungAfterUs = 3 * G_USEC_PER_SEC;
+    // How long the page on screen may leave the watchdog's probe unanswered.
+    // While the learner waits for it (a section just chosen, or loaded again
+    // in front of them, until it has been up for kComingUpUs), 3 s: a page
+    // that does not come up in that time is, to a beginner, hung. Otherwise
+    // what runs is nobody's wait (a long one-off computation, a page's
+    // timer) and gets 10 s. Input left unanswered for 3 s stops the page in
+    // any case: that is WebKit's own measure, its responsiveness timer.
+    static constexpr gint64 kAwaitedLimitUs = 3 * G_USEC_PER_SEC;
+    static constexpr gint64 kUnawaitedLimitUs = 10 * G_USEC_PER_SEC;
+    static constexpr gint64 kComingUpUs = 2 * G_USEC_PER_SEC;
+    // A lesson's work takes a few kilobytes; the bound keeps a page from
+    // parking memory in the program.
+    static constexpr gsize kMostWorkBytes = gsize(1) << 20;
     // The next view is made this long after the page on screen has loaded,
     // so that the page's own examples are drawn first.
     static constexpr guint kSpareAfterMs = 200;
@@ -149,14 +170,15 @@ public:
         webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         registerLessonScheme(m_context, folder);
 
-        m_content = webkit_user_content_manager_new();
         for (const char* name : {"media_as_blobs.js", "fragments_in_examples.js", "quiet_when_hidden.js"}) {
-            WebKitUserScript* script = webkit_user_script_new_for_world(
+            m_scripts.push_back(webkit_user_script_new_for_world(
                 injectedScript(name), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                "tagwise", nullptr, nullptr);
-            webkit_user_content_manager_add_script(m_content, script);
-            webkit_user_script_unref(script);
+                "tagwise", nullptr, nullptr));
         }
+        m_scripts.push_back(webkit_user_script_new_for_world(injectedScript("keep_work.js"),
+                                                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, "tagwise",
+                                                             nullptr, nullptr));
 
         // One view at a time shows; the others wait behind it, laid out.
         m_stack = gtk_stack_new();
@@ -179,11 +201,16 @@ public:
         g_object_unref(m_cancel);
         for (const auto& page : m_pages)
             if (page->dialog) webkit_script_dialog_unref(page->dialog);
-        for (const auto& page : m_pages) g_signal_handlers_disconnect_by_data(page->view, page.get());
-        g_signal_handlers_disconnect_by_data(m_content, this);
+        for (const auto& page : m_pages) {
+            g_signal_handlers_disconnect_by_data(page->view, page.get());
+            g_signal_handlers_disconnect_by_data(page->content, page.get());
+            g_signal_handlers_disconnect_by_data(page->content, this);
+            g_object_unref(page->content);
+        }
+        for (WebKitUserScript* script : m_scripts) webkit_user_script_unref(script);
+        if (m_errorScript) webkit_user_script_unref(m_errorScript);
         g_signal_handlers_disconnect_by_data(m_stack, this);
         g_object_unref(m_stack);
-        g_object_unref(m_content);
         g_object_unref(m_context);
     }
 
@@ -204,6 +231,7 @@ public:
                 loadOnceDrawn(*page);
         }
         show(*page);
+        awaitShown();
         // A page that is ready reports the end of its load as a new load would.
         if (!page->loading && !m_report) m_report = g_idle_add(&WebKitBrowser::reportReady, this);
     }
@@ -250,33 +278,51 @@ public:
 
     void onScriptError(std::function<void(const std::string&)> handler) override {
         m_onError = std::move(handler);
-        if (m_errorsWatched) return;
-        m_errorsWatched = true;
-        webkit_user_content_manager_register_script_message_handler(m_content, "tagwiseError");
-        g_signal_connect(m_content, "script-message-received::tagwiseError",
-                         G_CALLBACK(&WebKitBrowser::scriptError), this);
-        WebKitUserScript* script =
+        if (m_errorScript) return;
+        m_errorScript =
             webkit_user_script_new(injectedScript("script_errors.js"), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(m_content, script);
-        webkit_user_script_unref(script);
+        for (const auto& page : m_pages) watchErrors(page->content);
     }
 
     bool viewReadyForNextPage() const override { return m_spare != nullptr; }
 
 private:
+    void watchErrors(WebKitUserContentManager* content) {
+        webkit_user_content_manager_register_script_message_handler(content, "tagwiseError");
+        g_signal_connect(content, "script-message-received::tagwiseError", G_CALLBACK(&WebKitBrowser::scriptError),
+                         this);
+        webkit_user_content_manager_add_script(content, m_errorScript);
+    }
+
+    // The same scripts for every view, in content of its own: the lesson
+    // kit's messages then arrive with the page they come from. (Its own
+    // account of which page it is would be the page's word.)
+    WebKitUserContentManager* contentFor(Page& page) {
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
+        for (WebKitUserScript* script : m_scripts) webkit_user_content_manager_add_script(content, script);
+        // In the injected scripts' world only: neither the page's scripts nor
+        // its examples reach it but through keep_work.js.
+        webkit_user_content_manager_register_script_message_handler_with_reply(content, "tagwiseWork", "tagwise");
+        g_signal_connect(content, "script-message-with-reply-received::tagwiseWork",
+                         G_CALLBACK(&WebKitBrowser::workMessage), &page);
+        if (m_errorScript) watchErrors(content);
+        return content;
+    }
+
     Page* addPage(const std::string& path) {
         auto page = std::make_unique<Page>();
         page->browser = this;
         page->path = path;
+        page->content = contentFor(*page);
         // Every view after the first shares its web process: one engine
         // process for all lessons.
         page->view = m_pages.empty()
                          ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
-                                                        "user-content-manager", m_content, nullptr))
+                                                        "user-content-manager", page->content, nullptr))
                          : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view",
                                                         m_pages.front()->view, "user-content-manager",
-                                                        m_content, nullptr));
+                                                        page->content, nullptr));
         WebKitSettings* settings = webkit_web_view_get_settings(page->view);
         // A page left behind stays in its own view; no back-forward snapshots.
         webkit_settings_set_enable_page_cache(settings, FALSE);
@@ -312,8 +358,19 @@ private:
         return !page.failed && page.stamp && page.stamp == stampOf(page.path);
     }
 
+    // Notes the file as it is now, for a load. Work done in another edition
+    // of the page is no use to this one.
+    static void restamp(Page& page) {
+        const std::optional<FileStamp> stamp = stampOf(page.path);
+        if (stamp != page.stamp) {
+            page.work.clear();
+            page.offerWork = false;
+        }
+        page.stamp = stamp;
+    }
+
     void load(Page& page) {
-        page.stamp = stampOf(page.path);
+        restamp(page);
         page.loading = true;
         page.failed = false;
         page.loadDue = false;
@@ -323,7 +380,7 @@ private:
     // For a view about to come to the front: it counts as loading from now
     // on, and loads once it has been drawn (or after kDrawWaitMs).
     void loadOnceDrawn(Page& page) {
-        page.stamp = stampOf(page.path);
+        restamp(page);
         page.loading = true;
         page.failed = false;
         page.loadDue = true;
@@ -425,6 +482,7 @@ private:
             return;
         }
         if (page != b->m_shown) return;
+        b->m_upSince = g_get_monotonic_time();
         if (!b->m_spare && !b->m_spareTimer)
             b->m_spareTimer = g_timeout_add(kSpareAfterMs, &WebKitBrowser::makeSpare, b);
         if (b->m_onLoad) b->m_onLoad(!page->failed);
@@ -441,23 +499,37 @@ private:
         return FALSE;
     }
 
+    // The learner has just asked for the page on screen: it comes up, or it
+    // is hung. A probe already out counts from now, with the shorter bound.
+    void awaitShown() {
+        const gint64 now = g_get_monotonic_time();
+        m_upSince = now;  // a kept page is up at once; one loading, once loaded
+        if (!m_probeSent) return;
+        m_probeSent = now;
+        m_probeLimit = kAwaitedLimitUs;
+    }
+
+    bool learnerWaits(gint64 now) const { return m_shown->loading || now - m_upSince < kComingUpUs; }
+
     // Every half second: a web process past its memory bound is stopped,
-    // and so is one that has not answered a trifling script for a few
-    // seconds (the engine itself notices a hang only while input waits).
+    // and so is one that has not answered a trifling script in time (the
+    // engine itself notices a hang only while input waits).
     static gboolean watch(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         WebKitWebView* view = b->m_shown->view;
+        const gint64 now = g_get_monotonic_time();
         bool tooBig = false;
         for (pid_t pid : engineProcesses()) tooBig = tooBig || residentBytes(pid) > kWebProcessLimitBytes;
         const bool hung = !webkit_web_view_get_is_web_process_responsive(view) ||
-                          (b->m_probeSent && g_get_monotonic_time() - b->m_probeSent > kHungAfterUs);
+                          (b->m_probeSent && now - b->m_probeSent > b->m_probeLimit);
         if (tooBig || hung) {
             b->m_stopReason =
                 tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
             b->m_probeSent = 0;
             webkit_web_view_terminate_web_process(view);
         } else if (!b->m_probeSent && !b->m_shown->path.empty()) {
-            b->m_probeSent = g_get_monotonic_time();
+            b->m_probeSent = now;
+            b->m_probeLimit = b->learnerWaits(now) ? kAwaitedLimitUs : kUnawaitedLimitUs;
             webkit_web_view_evaluate_javascript(view, "0", -1, "tagwise", nullptr, b->m_cancel,
                                                 &WebKitBrowser::probeAnswered, b);
         }
@@ -482,6 +554,8 @@ private:
         WebKitBrowser* b = page->browser;
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) reason = b->m_stopReason;
         page->failed = true;
+        page->offerWork = true;
+        page->stoppedOnScreen = page == b->m_shown;
         page->loading = false;
         page->stopping = false;
         if (page->dialog) {
@@ -492,6 +566,7 @@ private:
         if (!page->suspect) {
             page->suspect = true;
             b->load(*page);
+            b->awaitShown();
             return;
         }
         const std::string html =
@@ -585,6 +660,43 @@ private:
         return webkit_context_menu_get_n_items(menu) == 0;  // TRUE: no menu at all
     }
 
+    // The lesson kit's messages, through keep_work.js: a string is the
+    // learner's work as it now stands, anything else asks for it back. Only
+    // the page loaded again after the engine was stopped gets it, and hears
+    // whether it was on screen then (the page on screen is the suspect);
+    // any other start of the page (its first, a new edition, its own
+    // reload) is fresh.
+    static gboolean workMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                gpointer data) {
+        auto* page = static_cast<Page*>(data);
+        if (jsc_value_is_string(value)) {
+            GBytes* bytes = jsc_value_to_string_as_bytes(value);
+            gsize size = 0;
+            const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+            if (text && size <= kMostWorkBytes)
+                page->work.assign(text, size);
+            else
+                page->work.clear();  // better nothing than an older account
+            g_bytes_unref(bytes);
+            return TRUE;
+        }
+        if (!page->offerWork) page->work.clear();
+        page->offerWork = false;
+        JSCContext* context = jsc_value_get_context(value);
+        GBytes* bytes = g_bytes_new(page->work.data(), page->work.size());
+        JSCValue* work = jsc_value_new_string_from_bytes(context, bytes);
+        g_bytes_unref(bytes);
+        JSCValue* onScreen = jsc_value_new_boolean(context, page->stoppedOnScreen);
+        JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
+        jsc_value_object_set_property(answer, "work", work);
+        jsc_value_object_set_property(answer, "stoppedOnScreen", onScreen);
+        webkit_script_message_reply_return_value(reply, answer);
+        g_object_unref(answer);
+        g_object_unref(onScreen);
+        g_object_unref(work);
+        return TRUE;
+    }
+
     static void scriptError(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
@@ -593,7 +705,8 @@ private:
     }
 
     WebKitWebContext* m_context = nullptr;
-    WebKitUserContentManager* m_content = nullptr;
+    std::vector<WebKitUserScript*> m_scripts;    // injected into every view
+    WebKitUserScript* m_errorScript = nullptr;  // too, once the tests watch for errors
     GtkWidget* m_stack = nullptr;
     wxNativeWindow* m_window = nullptr;
     std::vector<std::unique_ptr<Page>> m_pages;
@@ -606,8 +719,9 @@ private:
     guint m_watchdog = 0;
     GCancellable* m_cancel = g_cancellable_new();
     gint64 m_probeSent = 0;  // when the unanswered probe was sent
+    gint64 m_probeLimit = kAwaitedLimitUs;
+    gint64 m_upSince = 0;  // when the page on screen came up
     WebKitWebProcessTerminationReason m_stopReason = WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
-    bool m_errorsWatched = false;
     std::function<void(bool)> m_onLoad;
     std::function<void(const std::string&)> m_onError;
 };

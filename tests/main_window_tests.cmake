@@ -42,6 +42,8 @@ set_tests_properties(example_loops_test PROPERTIES LABELS "gui;pages")
 # The lesson view on its own: pages kept ready and brought back.
 add_executable(web_browser_test web_browser_test.cpp)
 target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main)
+target_compile_definitions(web_browser_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+add_dependencies(web_browser_test tagwise_pages)
 tagwise_gui_test(web_browser_test)
 
 # The program as a screen reader finds it: read and driven over AT-SPI, on an
@@ -57,3 +59,13 @@ add_test(NAME accessibility_test
          COMMAND "${TAGWISE_WITH_DISPLAY}" "${CMAKE_CURRENT_SOURCE_DIR}/with-accessibility-bus.sh"
                  "$<TARGET_FILE:accessibility_test>")
 set_tests_properties(accessibility_test PROPERTIES LABELS gui TIMEOUT 300)
+
+# The view's context menu, right-clicked through the X server: the menu is
+# WebKitGTK's own, so is the test.
+if(NOT WIN32)
+  pkg_check_modules(TAGWISE_TEST_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
+  add_executable(context_menu_test context_menu_webkitgtk_test.cpp)
+  target_link_libraries(context_menu_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X
+                        PkgConfig::TAGWISE_TEST_WEBKIT)
+  tagwise_gui_test(context_menu_test)
+endif()

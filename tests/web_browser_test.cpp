@@ -147,6 +147,42 @@ TEST_F(KeptPages, aHungPageIsStoppedAndSaysSo) {
     EXPECT_EQ(bodyText(), "\"c\"");
 }
 
+// How long a busy page may keep the engine: a page the learner has just
+// chosen that blocks for five seconds has not come up, and is stopped; a
+// computation of five seconds that starts once the page has been up for a
+// while is nobody's wait, and runs to its end.
+struct BusyCase {
+    const char* name;
+    const char* script;
+    bool stopped;
+};
+
+void PrintTo(const BusyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BusyPage : public KeptPages, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyPage, isStoppedOnlyWhenTheLearnerWaits) {
+    writePage(folder / "a.dat", std::string("a<script>const busy = () => { const end = Date.now() + 5000; "
+                                            "while (Date.now() < end) {} document.title = 'done'; }; ") +
+                                    GetParam().script + "</script>");
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    browser->Navigate(path("a"));
+    std::string seen;
+    ASSERT_TRUE(waitFor([&] {
+        seen = eval("document.title === 'done' ? 'done' : document.title === 'Stopped' ? 'stopped' : ''");
+        return seen == "\"done\"" || seen == "\"stopped\"";
+    }, std::chrono::seconds(40)));
+    EXPECT_EQ(seen, GetParam().stopped ? "\"stopped\"" : "\"done\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BusyPage,
+    ::testing::Values(BusyCase{"whileItComesUp", "busy();", true},
+                      BusyCase{"longAfterItCameUp", "addEventListener('load', () => setTimeout(busy, 3000));", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A byte range of a lesson file is answered with just those bytes, as a
 // player seeking in a file asks for it; the folder's types come along.
 TEST_F(KeptPages, fileServedWithRangesAndTypes) {
@@ -251,5 +287,187 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   nullptr, true, "\"a\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A lesson built with the kit: an example, a challenge, a two-question quiz
+// and an example that runs scripts, tall enough to scroll.
+const char* const kKitPage = R"(<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>k</title>
+<script src="assets/lesson.js"></script></head><body>
+<div class="tryit"><label for="t1">Try it: one</label><textarea id="t1"><p>one</p></textarea></div>
+<div class="challenge" data-challenge><div class="tryit"><label for="t2">Your code</label>
+<textarea id="t2"><p>two</p></textarea></div>
+<ul class="checks"><li data-has="strong">Make a word strong.</li></ul>
+<details class="solution"><summary>A solution</summary><textarea readonly><p><strong>two</strong></p></textarea></details></div>
+<section class="quiz">
+<fieldset class="question"><legend>1</legend>
+<div class="choice" data-correct><label><input type="radio" name="q1"> right</label><p class="why">yes</p></div>
+<div class="choice"><label><input type="radio" name="q1"> wrong</label><p class="why">no</p></div></fieldset>
+<fieldset class="question"><legend>2</legend>
+<div class="choice"><label><input type="radio" name="q2"> wrong</label><p class="why">no</p></div>
+<div class="choice" data-correct><label><input type="radio" name="q2"> right</label><p class="why">yes</p></div></fieldset>
+</section>
+<div class="tryit" data-sandbox="allow-scripts"><label for="t3">Try it: a script</label>
+<textarea id="t3"><p>three</p></textarea></div>
+<p id="end" style="margin-top:3000px">end</p></body></html>
+)";
+
+// An example's code as the learner types it: the kit hears it as input.
+std::string typeInto(int example, const std::string& code) {
+    return "(() => { const area = document.querySelectorAll('.tryit textarea')[" + std::to_string(example) +
+           "]; area.value = " + tagwise_test::jsString(code) +
+           "; area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()";
+}
+
+// What the learner did in the kit page, as one line: the two examples' code,
+// the challenge's state, the quiz's answers and the scroll.
+const char* const kWorkSeen =
+    "[...document.querySelectorAll('.tryit textarea')].slice(0, 2).map((a) => a.value).join('|') + '|' +"
+    " document.querySelector('.challenge').dataset.state + '|' +"
+    " [...document.querySelectorAll('.question')].map((q) => q.dataset.answer || '-').join(',') + '|' +"
+    " (document.querySelector('.quiz-score') || {}).textContent + '|' + scrollY";
+const char* const kWorkDone = "<p>mine</p>|<p><strong>done</strong></p>|passed|wrong,right|"
+                              "Answered 2 of 2 questions, 1 correct.|700";
+const char* const kWorkFresh = "<p>one</p>|<p>two</p>|open|-,-||0";
+
+// The learner's work in a lesson: what they typed, chose and scrolled to.
+// It outlives the engine's web process stopped for a page that hung (the
+// process is shared, so every kept page is loaded again), but not a new
+// edition of the page's file, nor the page's own reload.
+class LearnersWork : public KeptPages {
+public:
+    void SetUp() override {
+        KeptPages::SetUp();
+        fs::create_directories(folder / "assets");
+        for (const char* kit : {"lesson.js", "loop-guard.js"})
+            fs::copy_file(fs::path(TAGWISE_APP_DIR) / "assets" / kit, folder / "assets" / kit);
+        std::ofstream(folder / "k.dat") << kKitPage;
+        writePage(folder / "hang.dat", "hang<script>setTimeout(() => { for (;;) {} }, 100);</script>");
+    }
+
+    bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+        return waitFor([&] { return eval("!!(" + condition + ")") == "true"; }, timeout);
+    }
+
+    // Opens the kit page and does the learner's work in it.
+    void work() {
+        ASSERT_NO_FATAL_FAILURE(open("k"));
+        ASSERT_TRUE(becomes("document.querySelectorAll('.tryit iframe').length === 3"));
+        eval(typeInto(0, "<p>mine</p>"));
+        eval(typeInto(1, "<p><strong>done</strong></p>"));
+        eval("document.querySelectorAll('.question input')[1].click();"
+             "document.querySelectorAll('.question input')[3].click(); scrollTo(0, 700); true");
+        ASSERT_TRUE(becomes("document.querySelector('.challenge').dataset.state === 'passed'"));
+        // Typing into the examples scrolled the page: the learner's last scroll is the one kept.
+        eval("scrollTo(0, 700); true");
+        ASSERT_EQ(eval(kWorkSeen), std::string("\"") + kWorkDone + "\"");
+    }
+
+    // Shows the page that hangs until the view has stopped it and says so:
+    // the engine's shared process has been stopped.
+    void hangTheEngine() {
+        browser->Navigate(path("hang"));
+        std::string text;
+        ASSERT_TRUE(waitFor([&] { return (text = eval("document.body.textContent")).find("never finished") !=
+                                         std::string::npos; },
+                            std::chrono::seconds(30)))
+            << text;
+        failed = 0;  // the stopped page reports its load as failed
+    }
+
+    // Opens the kit page again and waits until its kit has settled.
+    void comeBack() {
+        ASSERT_NO_FATAL_FAILURE(open("k"));
+        ASSERT_TRUE(becomes("document.querySelectorAll('.tryit iframe').length === 3 && "
+                            "document.readyState === 'complete'"));
+    }
+};
+
+struct WorkCase {
+    const char* name;
+    std::function<void(LearnersWork&)> meanwhile;  // after the work, before coming back
+    const char* seen;
+};
+
+void PrintTo(const WorkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WorkComesBack : public LearnersWork, public ::testing::WithParamInterface<WorkCase> {};
+
+TEST_P(WorkComesBack, afterTheEngineWasStoppedOnly) {
+    ASSERT_NO_FATAL_FAILURE(work());
+    ASSERT_NO_FATAL_FAILURE(GetParam().meanwhile(*this));
+    ASSERT_NO_FATAL_FAILURE(comeBack());
+    const std::string expected = std::string("\"") + GetParam().seen + "\"";
+    // The scroll is given back once the page has laid itself out.
+    EXPECT_TRUE(waitFor([&] { return eval(kWorkSeen) == expected; }, std::chrono::seconds(3))) << eval(kWorkSeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkComesBack,
+    ::testing::Values(
+        WorkCase{"anotherPageHung", [](LearnersWork& t) { t.hangTheEngine(); }, kWorkDone},
+        WorkCase{"anotherPageHungTwice",
+                 [](LearnersWork& t) {
+                     t.hangTheEngine();
+                     ASSERT_NO_FATAL_FAILURE(t.comeBack());
+                     t.hangTheEngine();
+                 },
+                 kWorkDone},
+        WorkCase{"fileRewrittenAfterTheStop",
+                 [](LearnersWork& t) {
+                     t.hangTheEngine();
+                     std::ofstream(t.path("k")) << kKitPage << "<!-- second edition -->";
+                 },
+                 kWorkFresh},
+        WorkCase{"fileRewrittenWhileKept",
+                 [](LearnersWork& t) {
+                     ASSERT_NO_FATAL_FAILURE(t.open("b"));
+                     std::ofstream(t.path("k")) << kKitPage << "<!-- second edition -->";
+                     ASSERT_NO_FATAL_FAILURE(t.open("k"));
+                     ASSERT_NO_FATAL_FAILURE(t.comeBack());
+                     t.hangTheEngine();
+                 },
+                 kWorkFresh},
+        WorkCase{"pageReloadedItself",
+                 [](LearnersWork& t) {
+                     const int before = t.loaded;
+                     t.eval("location.reload(); true");
+                     ASSERT_TRUE(waitFor([&] { return t.loaded > before; }));
+                     ASSERT_NO_FATAL_FAILURE(t.open("b"));
+                     t.hangTheEngine();
+                 },
+                 // The engine itself scrolls a page reloaded to where it was.
+                 "<p>one</p>|<p>two</p>|open|-,-||700"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An example whose code never ends stops the engine while its page is on
+// screen: a call that calls itself for ever (a tail call, which takes no
+// stack), where no loop guard sees a loop.
+// The page comes back with the learner's work, that example's code too,
+// waiting for Run instead of hanging again; mended, it runs.
+TEST_F(LearnersWork, theHungExampleWaitsWithItsCodeForTheLearner) {
+    ASSERT_NO_FATAL_FAILURE(work());
+    const std::string loop =
+        "<p>three</p><script>'use strict'; function again(n) { return again(n + 1); } again(0);</script>";
+    const int before = loaded;
+    eval(typeInto(2, loop));
+    ASSERT_TRUE(waitFor([&] { return loaded > before; }, std::chrono::seconds(30))) << "never stopped";
+    const std::string held =
+        "[...document.querySelectorAll('.tryit-stopped')].some((p) => p.textContent.startsWith('Tagwise had to stop'))";
+    ASSERT_TRUE(becomes(held)) << "the example was not held back";
+    EXPECT_EQ(eval("document.querySelectorAll('.tryit textarea')[2].value === " + tagwise_test::jsString(loop)),
+              "true");
+    EXPECT_EQ(eval("document.title"), "\"k\"") << "stopped again: the hung example ran";
+    // All but the scroll, which typing into the last example moved.
+    const std::string done = kWorkDone;
+    EXPECT_EQ(eval("(" + std::string(kWorkSeen) + ").split('|').slice(0, 5).join('|') === " +
+                   tagwise_test::jsString(done.substr(0, done.rfind('|')))),
+              "true")
+        << eval(kWorkSeen);
+
+    eval(typeInto(2, "<p>mended</p>"));
+    EXPECT_TRUE(becomes("!" + held + " && document.querySelectorAll('.tryit iframe')[2].srcdoc === '<p>mended</p>'"))
+        << eval("document.querySelectorAll('.tryit iframe')[2].srcdoc");
+}
 
 }  // namespace

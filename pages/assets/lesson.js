@@ -2,7 +2,8 @@
 // frame, checks the challenges' code and makes the self-check quizzes answer
 // back. Loaded in <head> without defer, so the "js" class is set before the
 // first paint and the quiz explanations never flash into view. Stores
-// nothing: what the learner changes lives only in the page.
+// nothing: what the learner changes lives in the page, and in the program
+// while it runs (see "The learner's work").
 (function () {
     "use strict";
 
@@ -41,6 +42,137 @@
     let loopTokens = 0;
 
     let exampleCount = 0;
+
+    // --- The learner's work ------------------------------------------------
+
+    // Every lesson shares one engine process with the others. When a page
+    // hangs, Tagwise stops that process and loads every page again; so that
+    // nobody loses their work to it, the kit tells the program what the
+    // learner did (each example's code, the quiz answers, whether a
+    // challenge has spoken, the scroll), and the program gives it back when
+    // it loads the page again for that reason only, its file unchanged. It
+    // keeps it only while it runs, in memory. Elsewhere nobody answers, and
+    // nothing is kept.
+
+    // An example still counts as running this long after its result has
+    // loaded, until another one runs: a loop its code starts within that
+    // time is taken as its own.
+    // If its page was on screen when the engine was stopped, the page comes
+    // back with the example waiting for Run, its code kept, so that the
+    // learner can mend the loop.
+    const RESULT_SETTLES_MS = 2000;
+    const SCROLL_PAUSE_MS = 250;
+    // Said by such an example, where the words of a stopped loop go.
+    const ENGINE_STOPPED = "Tagwise had to stop this example: it never finished. Your code is kept: " +
+        "change what keeps it running, then press Run.";
+
+    const work = {
+        heard: false,        // the program has answered, with the work or without
+        touched: false,      // the learner did something before that
+        code: new Map(),     // example number: code the learner made
+        running: new Set(),  // example numbers
+        settling: new Set(), // those of them whose result has loaded
+        spoken: new Set(),   // example numbers of challenges the learner acted on
+        answers: new Map(),  // question number: [choice, graded]
+        examples: new Map(), // example number: how to give its work back
+        questions: [],       // question number: how to give its answer back
+    };
+
+    function keepWork() {
+        if (!work.heard) return;
+        const account = {
+            code: Object.fromEntries(work.code),
+            running: [...work.running],
+            spoken: [...work.spoken],
+            answers: Object.fromEntries(work.answers),
+            scroll: [Math.round(scrollX), Math.round(scrollY)],
+        };
+        document.dispatchEvent(new CustomEvent("tagwise-work", {detail: JSON.stringify(account)}));
+    }
+
+    function keepCode(number, text, original) {
+        if (!work.heard) work.touched = true;
+        if (text === original) work.code.delete(number);
+        else work.code.set(number, text);
+        keepWork();
+    }
+
+    function keepRunning(number, running) {
+        if (running) {
+            for (const other of work.settling) work.running.delete(other);
+            work.settling.clear();
+            work.running.add(number);
+        } else {
+            work.running.delete(number);
+            work.settling.delete(number);
+        }
+        keepWork();
+    }
+
+    function resultLoaded(number) {
+        if (work.running.has(number)) work.settling.add(number);
+    }
+
+    function keepSpoken(number) {
+        if (!work.heard) work.touched = true;
+        if (work.spoken.has(number)) return;
+        work.spoken.add(number);
+        keepWork();
+    }
+
+    function keepAnswer(question, choice, graded) {
+        if (!work.heard) work.touched = true;
+        work.answers.set(question, [choice, graded]);
+        keepWork();
+    }
+
+    // The account as the program gave it back: the page's own words, read
+    // with care.
+    function giveBackWork(text) {
+        let kept, account;
+        try {
+            kept = JSON.parse(text);
+            account = JSON.parse(kept.work);
+        } catch (error) {
+            return;
+        }
+        if (!account || typeof account !== "object") return;
+        const list = (value) => (Array.isArray(value) ? value : []);
+        const code = account.code && typeof account.code === "object" ? account.code : {};
+        const running = new Set(kept.stoppedOnScreen === true ? list(account.running) : []);
+        const spoken = new Set(list(account.spoken));
+        for (const [number, example] of work.examples) {
+            const text = typeof code[number] === "string" ? code[number] : null;
+            if (text !== null || spoken.has(number)) example.giveBack(text, running.has(number), spoken.has(number));
+        }
+        const answers = account.answers && typeof account.answers === "object" ? account.answers : {};
+        work.questions.forEach((giveBack, number) => {
+            const answer = list(answers[number]);
+            if (Number.isInteger(answer[0])) giveBack(answer[0], answer[1] === true);
+        });
+        const scroll = list(account.scroll).map(Number);
+        if (scroll.length === 2 && scroll.every(Number.isFinite)) {
+            // Once the page has laid itself out: results and pictures take their room.
+            const back = () => requestAnimationFrame(() => scrollTo(scroll[0], scroll[1]));
+            if (document.readyState === "complete") back();
+            else addEventListener("load", back, {once: true});
+        }
+    }
+
+    function askForWork() {
+        document.addEventListener("tagwise-work-kept", (event) => {
+            if (work.heard) return;
+            work.heard = true;
+            if (!work.touched && typeof event.detail === "string" && event.detail) giveBackWork(event.detail);
+            keepWork();
+        });
+        let timer = 0;
+        addEventListener("scroll", () => {
+            clearTimeout(timer);
+            timer = setTimeout(keepWork, SCROLL_PAUSE_MS);
+        }, {passive: true});
+        document.dispatchEvent(new CustomEvent("tagwise-work-wanted"));
+    }
 
     function element(tag, className, text) {
         const node = document.createElement(tag);
@@ -154,6 +286,13 @@
             loadingSince = 0;
             if (waiting !== null) show(waiting);
         });
+        let settled = 0;
+        frame.addEventListener("load", () => {
+            resultLoaded(number);
+            clearTimeout(settled);
+            settled = setTimeout(() => keepRunning(number, false), RESULT_SETTLES_MS);
+        });
+        if (challenge) challenge.number = number;
         // The sandbox is read when the frame's next document starts.
         function show(next) {
             if (loadingSince && Date.now() - loadingSince < LOAD_WAIT_MS) {
@@ -173,6 +312,8 @@
         function render() {
             clearTimeout(timer);
             timer = 0;
+            held = false;
+            keepRunning(number, true);
             const text = code.text();
             const sandbox = sandboxFor(box, challenge, text);
             const rendering = ++renders;
@@ -184,6 +325,7 @@
             if (box.contains(document.activeElement)) keepInView(box, holder);
         }
         function edited() {
+            keepCode(number, code.text(), original);
             clearTimeout(timer);
             timer = setTimeout(render, TYPING_PAUSE_MS);
             if (challenge) challenge.edited();
@@ -191,6 +333,7 @@
         }
         function replace(text) {
             code.setText(text);
+            keepCode(number, text, original);
             render();
             if (challenge) challenge.edited();
             code.focus();
@@ -254,8 +397,27 @@
         box.addEventListener("pointerover", reached);
         box.addEventListener("focusin", reached);
 
+        // Given back after the engine was stopped: the learner's code, and
+        // unless it was running then, its result.
+        let held = false;
+        work.examples.set(number, {
+            giveBack(text, wasRunning, spoken) {
+                if (spoken && challenge) challenge.edited();
+                if (text === null) return;
+                code.setText(text);
+                work.code.set(number, text);
+                if (wasRunning) {
+                    held = true;
+                    stopped.element.textContent = ENGINE_STOPPED;
+                    if (frame.hasAttribute("srcdoc")) show({text: "", sandbox: ""});
+                } else if (frame.hasAttribute("srcdoc")) {
+                    render();
+                }
+            },
+        });
+
         whenNearView(holder, () => {
-            if (!frame.hasAttribute("srcdoc")) render();
+            if (!frame.hasAttribute("srcdoc") && !held) render();
         });
     }
 
@@ -483,6 +645,7 @@
             },
             edited() {
                 speak = true;
+                keepSpoken(this.number);
             },
             watch(resultFrame) {
                 frame = resultFrame;
@@ -512,6 +675,8 @@
         }
 
         for (const question of questions) {
+            const questionNumber = work.questions.length;
+            const inputs = Array.from(question.querySelectorAll('input[type="radio"]'));
             let feedback = question.querySelector(".feedback");
             if (!feedback) {
                 feedback = element("p", "feedback");
@@ -538,7 +703,14 @@
                 feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation);
                 question.dataset.answer = isRight ? "right" : "wrong";
                 updateScore();
+                keepAnswer(questionNumber, inputs.indexOf(input), true);
             }
+            work.questions.push((choice, graded) => {
+                const input = inputs[choice];
+                if (!input) return;
+                input.checked = true;
+                if (graded) grade(input);
+            });
 
             // An arrow key moves the selection through the choices, which
             // browsers report as a click and a change: that is exploring,
@@ -573,6 +745,7 @@
                 feedback.replaceChildren();
                 delete question.dataset.answer;
                 updateScore();
+                keepAnswer(questionNumber, inputs.indexOf(input), false);
             }
             question.addEventListener("click", choiceMoved);
             question.addEventListener("change", choiceMoved);
@@ -583,6 +756,7 @@
         document.querySelectorAll("[data-challenge]").forEach(setUpChallenge);
         document.querySelectorAll(".tryit").forEach((box) => setUpExample(box, null));
         document.querySelectorAll(".quiz").forEach(setUpQuiz);
+        askForWork();
     }
 
     if (document.readyState === "loading") {
