@@ -742,6 +742,19 @@ void WebBrowser::prepareEngine() {
     // created, by anyone: GStreamer scans its plugins and keeps what it
     // found in memory.
     setenv("GST_REGISTRY", "/dev/null/tagwise-gstreamer-registry.bin", 1);
+    // With no session bus, GLib's last resort is dbus-launch, which starts
+    // one. GTK and WebKit each ask for the bus while the first view is made
+    // and loads; without dbus-launch every ask forks the whole program to
+    // search PATH in vain, several times a start: say at once there is none.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        const bool runtimeBus =
+            runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
+        gchar* launcher = g_find_program_in_path("dbus-launch");
+        if (!runtimeBus && !launcher) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        g_free(launcher);
+    }
 }
 
 std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& position, const wxSize& size,
