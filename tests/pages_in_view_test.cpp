@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
@@ -323,8 +326,75 @@ TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
     EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
 }
 
+// The pages a lesson shows in frames of its own (a small site in a folder,
+// say) look as authored in the view: each has its stylesheets (one that did
+// not load has no rules to read) and pictures.
+TEST_P(PageInView, framedPagesHaveTheirStylesheetsAndPictures) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    const int frames = std::stoi(eval("document.querySelectorAll('iframe[src]').length").value_or("0"));
+    for (int i = 0; i < frames; ++i) {
+        const std::string frame = "document.querySelectorAll('iframe[src]')[" + std::to_string(i) + "]";
+        const std::string where = page + " frame " + eval(frame + ".getAttribute('src')").value_or("");
+        eval(frame + ".scrollIntoView(); true");
+        ASSERT_TRUE(becomes(frame + ".contentDocument && " + frame + ".contentDocument.URL !== 'about:blank' && " +
+                            frame + ".contentDocument.readyState === 'complete'"))
+            << where << " never loaded";
+        const std::string missing =
+            "(() => { const doc = " + frame + ".contentDocument; return ["
+            " ...[...doc.querySelectorAll('link[rel~=stylesheet]')].filter((l) => { try { return !l.sheet.cssRules.length; } catch (e) { return true; } })"
+            "   .map((l) => l.href),"
+            " ...[...doc.images].filter((i) => !i.complete || !i.naturalWidth).map((i) => i.src)].join(' '); })()";
+        EXPECT_EQ(eval(missing), std::string("\"\"")) << where << " lacks these";
+    }
+    EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, PageInView, ::testing::Range(1, 15),
                          [](const auto& info) { return "page" + code(info.param); });
+
+// A lesson's framed site inside an example's result (sandboxed, of no
+// origin the page can read) looks as authored as well: its header has the
+// colour of its stylesheet and shows its logo, as the screen has them.
+TEST_F(PageInView, framedSiteInsideAResultLooksAsAuthored) {
+    ASSERT_NO_FATAL_FAILURE(open("14.dat"));
+    eval(R"((() => {
+        const frame = document.createElement('iframe');
+        frame.sandbox = '';
+        frame.style.cssText = 'position:fixed;left:0;top:0;width:500px;height:300px;z-index:99;border:0';
+        frame.srcdoc = '<body style="margin:0"><iframe src="assets/images/s14/film-club/index.html"' +
+            ' style="border:0;display:block" width="480" height="280"></iframe>';
+        document.body.append(frame);
+        return true; })())");
+    const wxColour header(0x23, 0x3a, 0x5e), logo(0xf4, 0xc5, 0x42);
+    const auto near = [](const wxImage& image, int x, int y, const wxColour& colour) {
+        return std::abs(image.GetRed(x, y) - colour.Red()) + std::abs(image.GetGreen(x, y) - colour.Green()) +
+                   std::abs(image.GetBlue(x, y) - colour.Blue()) < 24;
+    };
+    // The header's top band, and the logo within the header's first 60 x 40
+    // pixels (above the gold mark of the current page in the menu).
+    const auto hasHeader = [&](const wxImage& image) {
+        return near(image, 300, 4, header) && near(image, 470, 4, header);
+    };
+    const auto hasLogo = [&](const wxImage& image) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (near(image, x, y, logo)) return true;
+        return false;
+    };
+    wxImage image;
+    EXPECT_TRUE(waitFor([&] {
+        wxBitmap shot(480, 280, 24);
+        {
+            wxMemoryDC memory(shot);
+            wxClientDC view(browser->window());
+            memory.Blit(0, 0, 480, 280, &view, 0, 0);
+        }
+        image = shot.ConvertToImage();
+        return hasHeader(image) && hasLogo(image);
+    })) << "header coloured by the stylesheet: " << hasHeader(image) << ", logo: " << hasLogo(image);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
 
 // A quiz answers back: the verdict, the explanation as the lesson wrote it
 // (markup and all), and the running score.
