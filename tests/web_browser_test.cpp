@@ -440,6 +440,59 @@ INSTANTIATE_TEST_SUITE_P(
                  "<p>one</p>|<p>two</p>|open|-,-||700"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a page tells the program of the learner's work is the page's word:
+// the program keeps no more than a bound of it, takes it from the page
+// itself and not from a frame inside it, and gives it back to the page's
+// own view only.
+struct ChannelCase {
+    const char* name;
+    const char* told;  // script run in page a before the engine is stopped
+    const char* given;  // what a then hears when it asks, as JSON
+};
+
+void PrintTo(const ChannelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WorkChannel : public LearnersWork, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(WorkChannel, keepsWhatThePageItselfSaidWithinABound) {
+    // Pages a and c ask for their work as they start; c is told nothing.
+    for (const char* name : {"a", "c"})
+        writePage(folder / (std::string(name) + ".dat"),
+                  std::string(name) +
+                      "<script>window.keep = (text) => document.dispatchEvent(new CustomEvent('tagwise-work', "
+                      "{detail: text})); window.kept = null; document.addEventListener('tagwise-work-kept', "
+                      "(e) => { window.kept = e.detail; }); "
+                      "document.dispatchEvent(new CustomEvent('tagwise-work-wanted'));</script>");
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    ASSERT_TRUE(becomes("window.kept === ''")) << "a fresh page was given work";
+    eval(GetParam().told);
+    ASSERT_TRUE(becomes("window.told"));
+    ASSERT_NO_FATAL_FAILURE(open("c"));
+    ASSERT_NO_FATAL_FAILURE(hangTheEngine());
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    ASSERT_TRUE(becomes("window.kept !== null"));
+    EXPECT_EQ(eval("window.kept"), GetParam().given);
+    ASSERT_NO_FATAL_FAILURE(open("c"));
+    ASSERT_TRUE(becomes("window.kept !== null"));
+    EXPECT_EQ(eval("window.kept"), "\"\"") << "c was given another page's work";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkChannel,
+    ::testing::Values(
+        ChannelCase{"givenBack", "keep('mine'); window.told = true;",
+                    R"("{\"work\":\"mine\",\"stoppedOnScreen\":false}")"},
+        ChannelCase{"overTheBound", "keep('mine'); keep('x'.repeat(2 << 20)); window.told = true;", R"("")"},
+        ChannelCase{"notFromAFrame",
+                    "keep('mine'); const f = document.createElement('iframe'); f.sandbox = 'allow-scripts';"
+                    " f.srcdoc = '<script>document.dispatchEvent(new CustomEvent(\"tagwise-work\", "
+                    "{detail: \"theirs\"})); parent.postMessage(1, \"*\");</' + 'script>';"
+                    " addEventListener('message', () => { window.told = true; }); document.body.append(f);",
+                    R"("{\"work\":\"mine\",\"stoppedOnScreen\":false}")"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An example whose code never ends stops the engine while its page is on
 // screen: a call that calls itself for ever (a tail call, which takes no
 // stack), where no loop guard sees a loop.
