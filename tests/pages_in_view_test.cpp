@@ -733,6 +733,14 @@ TEST_F(PageInView, playerSourcesOnlyTheUsedOneIsRead) {
                   std::to_string(std::string(c.read).rfind('+')))
             << c.what << ": " << eval(player + ".currentSrc").value_or("");
     }
+    // An empty src names no file (a URL of nothing resolves to the page
+    // itself): it is left as it is, while a player beside it gets its file.
+    eval("(() => { document.getElementById('probe-player')?.remove();"
+         " document.body.insertAdjacentHTML('beforeend', '<div id=\"probe-player\"><video src=\"\"></video>"
+         "<video src=\"assets/media/video_sample.webm\"></video></div>'); return true; })()");
+    const std::string players = "document.querySelectorAll('#probe-player video')";
+    ASSERT_TRUE(becomes(players + "[1].getAttribute('src').startsWith('blob:')"));
+    EXPECT_EQ(eval(players + "[0].getAttribute('src')"), std::string("\"\""));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -25,6 +25,7 @@
         return blobs.get(url);
     }
     function inScheme(value) {
+        if (!value) return false;  // no file: as a URL it would be the page itself
         try { return new URL(value, document.baseURI).protocol === scheme; } catch (e) { return false; }
     }
     function isPlayer(element) {
