@@ -32,9 +32,10 @@
     // parser that a lesson without such an example never reads.
     const LOOP_GUARD_SCRIPT = new URL("loop-guard.js", document.currentScript.src).href;
     // A learner's loops that keep the page from going on this long are
-    // stopped: well under the 3 s after which the program stops the whole
-    // web process and loads the lesson again, long past what any loop of a
-    // lesson's example takes.
+    // stopped: well under the 3 s the program gives a page the learner is
+    // waiting on (a click or key left unanswered) before it stops the whole
+    // web process and loads the lesson again, and long past what any loop
+    // of a lesson's example takes.
     const LOOP_BOUND_MS = 1000;
     // What the guarded loops call, in the result frame.
     const LOOP_CHECK = "__tagwiseLoopCheck";
