@@ -1,6 +1,7 @@
 #include "links.h"
 
 #include "product.h"
+#include "uri_escape.h"
 
 namespace about_window {
 
@@ -18,31 +19,21 @@ bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// unreserved / reserved characters of RFC 3986, section 2
-bool allowedInUri(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("-._~:/?#[]@!$&'()*+,;=").find(c) != std::string_view::npos;
-}
-
 }  // namespace
 
 std::string toUri(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    // The platform's escaper would encode the "%" of an existing escape too:
+    // it gets the text between them.
     std::string uri;
-    uri.reserve(url.size());
-    for (std::size_t i = 0; i < url.size(); ++i) {
-        const char c = url[i];
-        const bool escape =
-            c == '%' && i + 2 < url.size() && isHexDigit(url[i + 1]) && isHexDigit(url[i + 2]);
-        if (allowedInUri(c) || escape) {
-            uri += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0xF];
-        }
+    std::size_t done = 0;
+    for (std::size_t i = 0; i + 2 < url.size(); ++i) {
+        if (url[i] != '%' || !isHexDigit(url[i + 1]) || !isHexDigit(url[i + 2])) continue;
+        uri += lesson_scheme::escapeForUri(url.substr(done, i - done));
+        uri += url.substr(i, 3);
+        i += 2;
+        done = i + 1;
     }
+    uri += lesson_scheme::escapeForUri(url.substr(done));
     return uri;
 }
 

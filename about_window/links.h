@@ -11,9 +11,10 @@ namespace about_window {
 std::string mailUrl(std::string_view contactAddress);
 
 // The URL as a valid URI for a desktop URL handler: every byte that a URI
-// may not contain (blanks, quotes, backticks, non-ASCII, controls) becomes a
-// %XX escape; reserved characters such as : / ? # = & @ ; $ stay, and so do
-// existing %XX escapes. A '%' that starts no escape is itself escaped.
+// may not contain (blanks, quotes, backticks, non-ASCII, controls, NUL)
+// becomes a %XX escape, by the platform's escaper (uri_escape.h); reserved
+// characters such as : / ? # = & @ ; $ [ ] stay, and so do existing %XX
+// escapes as they are written. A '%' that starts no escape is itself escaped.
 std::string toUri(std::string_view url);
 
 }  // namespace about_window

@@ -20,7 +20,8 @@ std::wstring wide(std::string_view utf8) {
 // UrlEscapeW's answer is ASCII.
 std::string narrow(std::wstring_view ascii) { return {ascii.begin(), ascii.end()}; }
 
-// In a segment UrlEscapeW encodes "/" too, so the path goes segment by segment.
+// Of a segment, UrlEscapeW keeps the unreserved characters and the reserved
+// ones but "/", "?", "#", "&", "[" and "]", and encodes everything else.
 std::string escapeSegment(std::string_view segment) {
     if (segment.empty()) return {};
     const std::wstring text = wide(segment);
@@ -34,20 +35,24 @@ std::string escapeSegment(std::string_view segment) {
     return narrow(escaped);
 }
 
+// The runs between separators go through escapeSegment; each separator
+// stays, but a NUL, which would end UrlEscapeW's string, becomes "%00".
+std::string escapeBetween(std::string_view text, std::string_view separators) {
+    std::string url;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find_first_of(separators, start);
+        url += escapeSegment(text.substr(start, end - start));
+        if (end == std::string_view::npos) return url;
+        url += text[end] == '\0' ? std::string_view("%00") : text.substr(end, 1);
+        start = end + 1;
+    }
+}
+
 std::ptrdiff_t occurrences(std::string_view text, char c) { return std::count(text.begin(), text.end(), c); }
 
 }  // namespace
 
-std::string escapePath(std::string_view path) {
-    std::string url;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = path.find('/', start);
-        url += escapeSegment(path.substr(start, end - start));
-        if (end == std::string_view::npos) return url;
-        url += '/';
-        start = end + 1;
-    }
-}
+std::string escapePath(std::string_view path) { return escapeBetween(path, "/"); }
 
 std::optional<std::string> unescapePath(std::string_view escaped) {
     // UrlUnescapeA reads a C string.
@@ -64,6 +69,12 @@ std::optional<std::string> unescapePath(std::string_view escaped) {
     if (static_cast<std::ptrdiff_t>(path.size()) != length - 2 * occurrences(text, '%')) return std::nullopt;
     if (occurrences(path, '/') != occurrences(text, '/') || occurrences(path, '\0') != 0) return std::nullopt;
     return path;
+}
+
+std::string escapeForUri(std::string_view text) {
+    // RFC 3986's reserved characters, which UrlEscapeW would partly encode.
+    static constexpr std::string_view kReservedOrNul(":/?#[]@!$&'()*+,;=\0", 19);
+    return escapeBetween(text, kReservedOrNul);
 }
 
 }  // namespace lesson_scheme

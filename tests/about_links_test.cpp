@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "about_url_desktop.h"
 #include "layout.h"
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 // URI form at the desktop boundary
 
 struct UriCase {
-    const char* url;
+    std::string_view url;
     const char* uri;
 };
 
@@ -59,13 +60,29 @@ INSTANTIATE_TEST_SUITE_P(
         UriCase{"mailto:support@tagwise.example?subject=Tagwise 1.0",
                 "mailto:support@tagwise.example?subject=Tagwise%201.0"},
         UriCase{"https://www.tagwise.example/a/b?x=1&y=2#top", "https://www.tagwise.example/a/b?x=1&y=2#top"},
+        // every reserved character stays, wherever it stands: shlwapi's
+        // escaper would encode "&", "[" and "]", and "/", "?", "#" in a segment
         UriCase{"-._~:/?#[]@!$&'()*+,;=", "-._~:/?#[]@!$&'()*+,;="},
         UriCase{"a\"b`c<d>e\\f^g{h|i}j", "a%22b%60c%3Cd%3Ee%5Cf%5Eg%7Bh%7Ci%7Dj"},
         UriCase{"tab\there\nnl\x7f", "tab%09here%0Anl%7F"},
-        UriCase{"caf\xc3\xa9", "caf%C3%A9"},
-        // existing escapes are kept; a '%' that starts none is escaped
-        UriCase{"a%20b%2fc", "a%20b%2fc"}, UriCase{"100%", "100%25"}, UriCase{"%4", "%254"},
-        UriCase{"%zz", "%25zz"}, UriCase{"", ""}));
+        UriCase{" lead and trail ", "%20lead%20and%20trail%20"},
+        // non-ASCII as its UTF-8 bytes, a character beyond 16 bits included
+        UriCase{"caf\xc3\xa9", "caf%C3%A9"}, UriCase{"\xe6\xbc\xa2 \xf0\x9f\x98\x80", "%E6%BC%A2%20%F0%9F%98%80"},
+        // a NUL would end the URI at the desktop; GLib's escaper keeps it
+        // when told which reserved characters to keep
+        UriCase{std::string_view("a\0b?\0", 5), "a%00b?%00"},
+        // existing escapes are kept as they are written; a '%' that starts
+        // none is escaped, also right before or after one
+        UriCase{"a%20b%2fc", "a%20b%2fc"}, UriCase{"100%", "100%25"}, UriCase{"%", "%25"},
+        UriCase{"%4", "%254"}, UriCase{"%zz", "%25zz"}, UriCase{"%%41%", "%25%41%25"},
+        UriCase{"%4%41 %2", "%254%41%20%252"}, UriCase{"%41", "%41"},
+        // mail URLs as the hostile addresses make them
+        UriCase{"mailto:\"quoted name\"@example.org?subject=Tagwise 1.0",
+                "mailto:%22quoted%20name%22@example.org?subject=Tagwise%201.0"},
+        UriCase{"mailto:caf\xc3\xa9 & co@example.org?subject=Tagwise 1.0",
+                "mailto:caf%C3%A9%20&%20co@example.org?subject=Tagwise%201.0"},
+        UriCase{"mailto:a?subject=x#y/z?subject=Tagwise 1.0", "mailto:a?subject=x#y/z?subject=Tagwise%201.0"},
+        UriCase{"", ""}));
 
 // ---------------------------------------------------------------------------
 // Captions
