@@ -2,6 +2,7 @@
 // that WebBrowser::create makes has these hooks too.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,13 @@ public:
     virtual void onScriptError(std::function<void(const std::string& message)> handler) = 0;
     // Whether a view stands ready for the next page not shown before.
     virtual bool viewReadyForNextPage() const = 0;
+    // How long the page on screen may leave the watchdog's probe unanswered
+    // before the engine is stopped: while the learner waits for it, and
+    // otherwise. Tests of anything but the watchdog give a busy machine
+    // room: a moment's stall there would reload every page under the test.
+    virtual void setHangLimits(std::chrono::milliseconds awaited, std::chrono::milliseconds otherwise) = 0;
+    // The engine's web process ended, stopped by the watchdog or not.
+    virtual void onEngineStopped(std::function<void()> handler) = 0;
 
 protected:
     ~WebBrowserTestHooks() = default;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -287,6 +288,14 @@ public:
 
     bool viewReadyForNextPage() const override { return m_spare != nullptr; }
 
+    void setHangLimits(std::chrono::milliseconds awaited, std::chrono::milliseconds otherwise) override {
+        m_awaitedLimitUs = std::chrono::duration_cast<std::chrono::microseconds>(awaited).count();
+        m_unawaitedLimitUs = std::chrono::duration_cast<std::chrono::microseconds>(otherwise).count();
+        if (m_probeSent) m_probeLimit = learnerWaits(g_get_monotonic_time()) ? m_awaitedLimitUs : m_unawaitedLimitUs;
+    }
+
+    void onEngineStopped(std::function<void()> handler) override { m_onStopped = std::move(handler); }
+
 private:
     void watchErrors(WebKitUserContentManager* content) {
         webkit_user_content_manager_register_script_message_handler(content, "tagwiseError");
@@ -506,7 +515,7 @@ private:
         m_upSince = now;  // a kept page is up at once; one loading, once loaded
         if (!m_probeSent) return;
         m_probeSent = now;
-        m_probeLimit = kAwaitedLimitUs;
+        m_probeLimit = m_awaitedLimitUs;
     }
 
     bool learnerWaits(gint64 now) const { return m_shown->loading || now - m_upSince < kComingUpUs; }
@@ -529,7 +538,7 @@ private:
             webkit_web_view_terminate_web_process(view);
         } else if (!b->m_probeSent && !b->m_shown->path.empty()) {
             b->m_probeSent = now;
-            b->m_probeLimit = b->learnerWaits(now) ? kAwaitedLimitUs : kUnawaitedLimitUs;
+            b->m_probeLimit = b->learnerWaits(now) ? b->m_awaitedLimitUs : b->m_unawaitedLimitUs;
             webkit_web_view_evaluate_javascript(view, "0", -1, "tagwise", nullptr, b->m_cancel,
                                                 &WebKitBrowser::probeAnswered, b);
         }
@@ -553,6 +562,8 @@ private:
         auto* page = static_cast<Page*>(data);
         WebKitBrowser* b = page->browser;
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) reason = b->m_stopReason;
+        // Every view hears of the one process's end; the one on screen tells.
+        if (page == b->m_shown && b->m_onStopped) b->m_onStopped();
         page->failed = true;
         page->offerWork = true;
         page->stoppedOnScreen = page == b->m_shown;
@@ -720,10 +731,13 @@ private:
     GCancellable* m_cancel = g_cancellable_new();
     gint64 m_probeSent = 0;  // when the unanswered probe was sent
     gint64 m_probeLimit = kAwaitedLimitUs;
+    gint64 m_awaitedLimitUs = kAwaitedLimitUs;  // the tests may give more
+    gint64 m_unawaitedLimitUs = kUnawaitedLimitUs;
     gint64 m_upSince = 0;  // when the page on screen came up
     WebKitWebProcessTerminationReason m_stopReason = WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
     std::function<void(bool)> m_onLoad;
     std::function<void(const std::string&)> m_onError;
+    std::function<void()> m_onStopped;
 };
 }  // namespace
 

@@ -79,6 +79,9 @@ public:
     }
     void onScriptError(std::function<void(const std::string&)>) override {}
     bool viewReadyForNextPage() const override { return false; }
+    // No watchdog here: the engine is the system's.
+    void setHangLimits(std::chrono::milliseconds, std::chrono::milliseconds) override {}
+    void onEngineStopped(std::function<void()>) override {}
 
 private:
     wxWebView* m_view = nullptr;

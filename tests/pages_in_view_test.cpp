@@ -3,6 +3,7 @@
 // media reach a playable state through the lesson scheme.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,12 +41,23 @@ protected:
         browser = WebBrowser::create(panel, {0, 0}, {545, 449}, TAGWISE_APP_DIR).release();
         lesson_view::testHooks(*browser).onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
         lesson_view::testHooks(*browser).onScriptError([](const std::string& message) { errors.push_back(message); });
+        // The pages are tested here, not the watchdog (web_browser_test): on a
+        // busy machine the web process can stall past the watchdog's 3 s, and
+        // the stop would reload the page under a test. A page that really
+        // hangs still fails the test that met it.
+        lesson_view::testHooks(*browser).setHangLimits(std::chrono::seconds(30), std::chrono::seconds(30));
+        lesson_view::testHooks(*browser).onEngineStopped([] { stops += 1; });
         frame->Show();
     }
     static void TearDownTestSuite() {
         delete browser;
         frame->Destroy();
         tagwise_test::settle();
+    }
+
+    void SetUp() override { stopsBefore = stops; }
+    void TearDown() override {
+        EXPECT_EQ(stops, stopsBefore) << "the engine was stopped during the test: a page hung, and every page was loaded again";
     }
 
     void open(const std::string& file) {
@@ -126,6 +138,8 @@ protected:
     static inline WebBrowser* browser = nullptr;
     static inline int loaded = 0;
     static inline int failed = 0;
+    static inline int stops = 0;  // of the engine, since the suite began
+    int stopsBefore = 0;
     static inline std::vector<std::string> errors;
 };
 

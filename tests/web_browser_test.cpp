@@ -150,11 +150,13 @@ TEST_F(KeptPages, aHungPageIsStoppedAndSaysSo) {
 // How long a busy page may keep the engine: a page the learner has just
 // chosen that blocks for five seconds has not come up, and is stopped; a
 // computation of five seconds that starts once the page has been up for a
-// while is nobody's wait, and runs to its end.
+// while is nobody's wait, and runs to its end. A test that gives the
+// watchdog more room (as the page tests do, for a busy machine) has it.
 struct BusyCase {
     const char* name;
     const char* script;
     bool stopped;
+    int hangLimitSeconds = 0;  // both of the watchdog's bounds; 0: the program's own
 };
 
 void PrintTo(const BusyCase& c, std::ostream* out) {
@@ -167,6 +169,10 @@ TEST_P(BusyPage, isStoppedOnlyWhenTheLearnerWaits) {
     writePage(folder / "a.dat", std::string("a<script>const busy = () => { const end = Date.now() + 5000; "
                                             "while (Date.now() < end) {} document.title = 'done'; }; ") +
                                     GetParam().script + "</script>");
+    auto& hooks = lesson_view::testHooks(*browser);
+    if (const std::chrono::seconds limit(GetParam().hangLimitSeconds); limit.count()) hooks.setHangLimits(limit, limit);
+    int stops = 0;
+    hooks.onEngineStopped([&] { stops += 1; });
     ASSERT_NO_FATAL_FAILURE(open("b"));
     browser->Navigate(path("a"));
     std::string seen;
@@ -175,12 +181,14 @@ TEST_P(BusyPage, isStoppedOnlyWhenTheLearnerWaits) {
         return seen == "\"done\"" || seen == "\"stopped\"";
     }, std::chrono::seconds(40)));
     EXPECT_EQ(seen, GetParam().stopped ? "\"stopped\"" : "\"done\"");
+    EXPECT_EQ(stops > 0, GetParam().stopped) << stops << " stops";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BusyPage,
     ::testing::Values(BusyCase{"whileItComesUp", "busy();", true},
-                      BusyCase{"longAfterItCameUp", "addEventListener('load', () => setTimeout(busy, 3000));", false}),
+                      BusyCase{"longAfterItCameUp", "addEventListener('load', () => setTimeout(busy, 3000));", false},
+                      BusyCase{"whileItComesUpGivenMoreRoom", "busy();", false, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A byte range of a lesson file is answered with just those bytes, as a
