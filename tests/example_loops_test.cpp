@@ -55,7 +55,7 @@ protected:
     std::optional<std::string> eval(const std::string& script) { return tagwise_test::evalInView(*browser, script); }
 
     bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
-        return waitFor([&] { return eval("!!(" + condition + ")") == "true"; }, timeout);
+        return tagwise_test::becomesInView(*browser, condition, timeout);
     }
 
     // The first example of the page that asks to run scripts, as a script

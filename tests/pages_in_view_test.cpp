@@ -77,7 +77,7 @@ protected:
 
     // Polls `condition` (a script expression) until it is true.
     bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
-        return waitFor([&] { return eval("!!(" + condition + ")") == "true"; }, timeout);
+        return tagwise_test::becomesInView(*browser, condition, timeout);
     }
 
     // Live example `i` of the page shown, as a script expression.

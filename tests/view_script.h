@@ -2,6 +2,7 @@
 // its answer.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ inline std::optional<std::string> evalInView(lesson_view::WebBrowser& view,
     });
     EXPECT_TRUE(waitFor([&] { return done; })) << script;
     return result;
+}
+
+// Polls `condition`, a script expression, in the page the view shows until
+// it is true; false when it never became true within `timeout`.
+inline bool becomesInView(lesson_view::WebBrowser& view, const std::string& condition,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+    return waitFor([&] { return evalInView(view, "!!(" + condition + ")") == "true"; }, timeout);
 }
 
 // `text` as a script's string literal.

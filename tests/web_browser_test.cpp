@@ -84,6 +84,18 @@ public:
 
     std::string bodyText() { return eval("document.body.firstChild.textContent"); }
 
+    // Shows `name`, a page that hangs, until the view has stopped it and
+    // says so, in words for a beginner.
+    void showUntilStopped(const char* name, std::chrono::seconds timeout) {
+        browser->Navigate(path(name));
+        std::string text;
+        ASSERT_TRUE(waitFor([&] { return (text = eval("document.body.textContent")).find("never finished") !=
+                                         std::string::npos; },
+                            timeout))
+            << text;
+        failed = 0;  // the stopped page reports its load as failed
+    }
+
     static inline wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
     fs::path folder;
@@ -136,13 +148,7 @@ TEST_F(KeptPages, aFailedPageIsTriedAgain) {
 TEST_F(KeptPages, aHungPageIsStoppedAndSaysSo) {
     writePage(folder / "a.dat", "a<script>setTimeout(() => { for (;;) {} }, 100);</script>");
     ASSERT_NO_FATAL_FAILURE(open("b"));
-    browser->Navigate(path("a"));
-    std::string text;
-    ASSERT_TRUE(waitFor([&] { return (text = eval("document.body.textContent")).find("never finished") !=
-                                     std::string::npos; },
-                        std::chrono::seconds(20)))
-        << text;
-    failed = 0;  // the stopped page reports its load as failed
+    ASSERT_NO_FATAL_FAILURE(showUntilStopped("a", std::chrono::seconds(20)));
     ASSERT_NO_FATAL_FAILURE(open("c"));
     EXPECT_EQ(bodyText(), "\"c\"");
 }
@@ -352,7 +358,7 @@ public:
     }
 
     bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
-        return waitFor([&] { return eval("!!(" + condition + ")") == "true"; }, timeout);
+        return tagwise_test::becomesInView(*browser, condition, timeout);
     }
 
     // Opens the kit page and does the learner's work in it.
@@ -371,15 +377,7 @@ public:
 
     // Shows the page that hangs until the view has stopped it and says so:
     // the engine's shared process has been stopped.
-    void hangTheEngine() {
-        browser->Navigate(path("hang"));
-        std::string text;
-        ASSERT_TRUE(waitFor([&] { return (text = eval("document.body.textContent")).find("never finished") !=
-                                         std::string::npos; },
-                            std::chrono::seconds(30)))
-            << text;
-        failed = 0;  // the stopped page reports its load as failed
-    }
+    void hangTheEngine() { showUntilStopped("hang", std::chrono::seconds(30)); }
 
     // Opens the kit page again and waits until its kit has settled.
     void comeBack() {
