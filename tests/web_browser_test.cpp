@@ -519,9 +519,9 @@ TEST_F(LearnersWork, theHungExampleWaitsWithItsCodeForTheLearner) {
     EXPECT_EQ(eval("document.title"), "\"k\"") << "stopped again: the hung example ran";
     // All but the scroll, which typing into the last example moved.
     const std::string done = kWorkDone;
-    EXPECT_EQ(eval("(" + std::string(kWorkSeen) + ").split('|').slice(0, 5).join('|') === " +
-                   tagwise_test::jsString(done.substr(0, done.rfind('|')))),
-              "true")
+    // The held example's note can show before the rest of the work is back.
+    EXPECT_TRUE(becomes("(" + std::string(kWorkSeen) + ").split('|').slice(0, 5).join('|') === " +
+                        tagwise_test::jsString(done.substr(0, done.rfind('|')))))
         << eval(kWorkSeen);
 
     eval(typeInto(2, "<p>mended</p>"));
