@@ -5,6 +5,7 @@
 #include <gdk/gdk.h>
 #include <gio/gio.h>
 
+#include "engine_environment.h"
 #include "links.h"
 #include "shell_open.h"
 
@@ -19,11 +20,22 @@ void shellOpen(const std::string& url) {
         GdkAppLaunchContext* gdkContext = gdk_display_get_app_launch_context(display);
         gdk_app_launch_context_set_timestamp(gdkContext, GDK_CURRENT_TIME);
         context = G_APP_LAUNCH_CONTEXT(gdkContext);
+    } else {
+        context = g_app_launch_context_new();
+    }
+    // The learner's mail program or browser starts with the learner's
+    // environment, not with the settings the program made for its engine.
+    for (const auto& [name, value] : lesson_view::learnersEnvironment()) {
+        if (value) {
+            g_app_launch_context_setenv(context, name.c_str(), value->c_str());
+        } else {
+            g_app_launch_context_unsetenv(context, name.c_str());
+        }
     }
     GError* error = nullptr;
     g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
     g_clear_error(&error);
-    if (context) g_object_unref(context);
+    g_object_unref(context);
 }
 
 }  // namespace about_window

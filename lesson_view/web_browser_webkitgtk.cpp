@@ -21,6 +21,7 @@
 #include <webkit2/webkit2.h>
 #include <wx/nativewin.h>
 
+#include "engine_environment.h"
 #include "injected_scripts.h"
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
@@ -742,20 +743,22 @@ private:
 }  // namespace
 
 void WebBrowser::prepareEngine() {
+    // Each set through setForEngine, so that the programs the learner opens
+    // from the About window get the learner's own values.
     // Compositing off: repaints stay correct under tooltips and dialogs on
     // plain X servers, and a navigation is cheaper. The DMA-BUF renderer
     // would write a shader cache under the home folder.
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+    setForEngine("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
+    setForEngine("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
     // The lessons' scripts are small and run once: interpreted, they start
     // as fast, and the engine saves the JIT's code and bookkeeping, about
     // 10 MiB with every lesson kept loaded.
-    setenv("JSC_useJIT", "false", 1);
+    setForEngine("JSC_useJIT", "false");
     // GStreamer would write its plugin registry under ~/.cache as soon as a
     // page plays media. A path below a device file can be neither read nor
     // created, by anyone: GStreamer scans its plugins and keeps what it
     // found in memory.
-    setenv("GST_REGISTRY", "/dev/null/tagwise-gstreamer-registry.bin", 1);
+    setForEngine("GST_REGISTRY", "/dev/null/tagwise-gstreamer-registry.bin");
     // With no session bus, GLib's last resort is dbus-launch, which starts
     // one. GTK and WebKit each ask for the bus while the first view is made
     // and loads; without dbus-launch every ask forks the whole program to
@@ -766,7 +769,7 @@ void WebBrowser::prepareEngine() {
         const bool runtimeBus =
             runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
         gchar* launcher = g_find_program_in_path("dbus-launch");
-        if (!runtimeBus && !launcher) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        if (!runtimeBus && !launcher) setForEngine("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         g_free(launcher);
     }
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,23 @@ public:
             std::string arg;
             while (std::getline(in, arg, '\0')) args.push_back(arg);
             all.push_back(args);
+        }
+        return all;
+    }
+
+    // The environment of every recorded run, where the recorder keeps it
+    // (the POSIX one does), in no particular order.
+    std::vector<std::map<std::string, std::string>> environments() const {
+        std::vector<std::map<std::string, std::string>> all;
+        for (const auto& entry : std::filesystem::directory_iterator(runsFolder())) {
+            if (entry.path().filename().string().rfind("env.", 0) != 0) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::map<std::string, std::string> variables;
+            for (std::string variable; std::getline(in, variable, '\0');) {
+                const auto equals = variable.find('=');
+                if (equals != std::string::npos) variables[variable.substr(0, equals)] = variable.substr(equals + 1);
+            }
+            all.push_back(variables);
         }
         return all;
     }

@@ -1,6 +1,7 @@
 // The recorder as the XDG default for the schemes: a temporary tree with a
 // desktop entry and mimeapps.list, and HOME and the XDG variables pointed
-// into it. The recorder is a shell script.
+// into it. The recorder is a shell script; it keeps its environment too,
+// before its arguments, so a run seen has both.
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,6 +20,7 @@ UrlDesktop::UrlDesktop() : m_root("tagwise-links", "/tmp") {
     writeFile(root / "record-url",
               "#!/bin/sh\n"
               "dir=\"" + (root / "runs").string() + "\"\n"
+              "env -0 > \"$dir/.env.$$\" && mv \"$dir/.env.$$\" \"$dir/env.$$\" &&\n"
               "printf '%s\\0' \"$@\" > \"$dir/.run.$$\" && mv \"$dir/.run.$$\" \"$dir/run.$$\"\n");
     // Run by a URL only if something evaluated it as shell code.
     writeFile(root / "pwn", "#!/bin/sh\ntouch \"" + marker() + "\"\n");

@@ -3,12 +3,15 @@
 // real opener to a private desktop's recording URL handler.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +33,7 @@
 #include "gui_support.h"
 #include "modal_driver.h"
 #include "tagwise_settings.h"
+#include "web_browser.h"
 #include "window_manager_support.h"
 
 namespace {
@@ -41,6 +45,20 @@ using tagwise_test::ModalRun;
 using namespace std::chrono_literals;
 
 tagwise_test::UrlDesktop* desktop = nullptr;
+
+// The variables the engine's settings changed (as the program makes them
+// before the toolkit starts), each with the value it had before: none when
+// it was unset.
+std::map<std::string, std::optional<std::string>> engineChanged;
+
+std::map<std::string, std::string> environment() {
+    std::map<std::string, std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        variables[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
+    }
+    return variables;
+}
 
 const std::string kMailUrl = "mailto:" + std::string(settings::kContactAddress) + "?subject=Tagwise 1.0";
 const wxColour kBackground(255, 255, 192);
@@ -603,12 +621,41 @@ TEST(AboutLink, clickOnLblEmailStartsTheMailHandlerOnceWithTheMailUrl) {
     });
 }
 
+// The program set the engine's settings in its own environment; the mail
+// program gets the learner's: what was unset is unset, what was set is as
+// it was (the test is started with one of each, see about_window_tests.cmake).
+TEST(AboutLink, theMailHandlerGetsTheLearnersEnvironmentNotTheEngines) {
+    ASSERT_FALSE(engineChanged.empty()) << "the engine's settings changed nothing";
+    desktop->forgetRuns();
+    duringModal(about_window::showAboutWindow, [](frmAbout& about) {
+        clickAt(about, centre(rectOf(about, "lblEmail")));
+        ASSERT_EQ(desktop->waitForRuns(1, [] { pump(1); }).size(), 1u);
+    });
+    const auto environments = desktop->environments();
+    ASSERT_EQ(environments.size(), 1u);
+    for (const auto& [name, before] : engineChanged) {
+        const auto found = environments[0].find(name);
+        const std::optional<std::string> got =
+            found == environments[0].end() ? std::nullopt : std::optional<std::string>(found->second);
+        EXPECT_EQ(got, before) << name << " is " << (got ? "\"" + *got + "\"" : "unset") << ", was "
+                               << (before ? "\"" + *before + "\"" : "unset");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Before GTK or GLib first look at the XDG variables.
     auto privateDesktop = std::make_unique<tagwise_test::UrlDesktop>();
     desktop = privateDesktop.get();
+    // As the program does before the toolkit starts.
+    const auto before = environment();
+    lesson_view::WebBrowser::prepareEngine();
+    const auto after = environment();
+    for (const auto& [name, value] : after)
+        if (!before.count(name) || before.at(name) != value) engineChanged[name] = std::nullopt;
+    for (const auto& [name, value] : before)
+        if (!after.count(name) || after.at(name) != value) engineChanged[name] = value;
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
