@@ -25,6 +25,7 @@
 #include "injected_scripts.h"
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
+#include "process_times.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
 
@@ -99,6 +100,14 @@ std::vector<pid_t> engineProcesses() {
     return found;
 }
 
+// Whether one of the engine's processes is a web process, the one that runs
+// the pages: by its executable.
+bool runsPages(pid_t pid) {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() ==
+           "WebKitWebProcess";
+}
+
 // Resident memory of a process in bytes; 0 when it is gone.
 std::uintmax_t residentBytes(pid_t pid) {
     std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
@@ -148,8 +157,12 @@ class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     // in front of them, until it has been up for kComingUpUs), 3 s: a page
     // that does not come up in that time is, to a beginner, hung. Otherwise
     // what runs is nobody's wait (a long one-off computation, a page's
-    // timer) and gets 10 s. Input left unanswered for 3 s stops the page in
-    // any case: that is WebKit's own measure, its responsiveness timer.
+    // timer) and gets 10 s. Once input (or a load) has waited 3 s for the
+    // page, by WebKit's own measure, its responsiveness timer, the learner
+    // is waiting for it too, and 3 s is the bound. The probe's time counts
+    // only while the web process runs: a page that hangs computes, one on a
+    // machine too busy for it waits its turn; and WebKit's timer, a clock,
+    // is only a sign that someone waits, never the reason to stop.
     static constexpr gint64 kAwaitedLimitUs = 3 * G_USEC_PER_SEC;
     static constexpr gint64 kUnawaitedLimitUs = 10 * G_USEC_PER_SEC;
     static constexpr gint64 kComingUpUs = 2 * G_USEC_PER_SEC;
@@ -292,7 +305,7 @@ public:
     void setHangLimits(std::chrono::milliseconds awaited, std::chrono::milliseconds otherwise) override {
         m_awaitedLimitUs = std::chrono::duration_cast<std::chrono::microseconds>(awaited).count();
         m_unawaitedLimitUs = std::chrono::duration_cast<std::chrono::microseconds>(otherwise).count();
-        if (m_probeSent) m_probeLimit = learnerWaits(g_get_monotonic_time()) ? m_awaitedLimitUs : m_unawaitedLimitUs;
+        if (m_probeOut) m_probeLimit = learnerWaits(g_get_monotonic_time()) ? m_awaitedLimitUs : m_unawaitedLimitUs;
     }
 
     void onEngineStopped(std::function<void()> handler) override { m_onStopped = std::move(handler); }
@@ -503,6 +516,7 @@ private:
     // would hold up the web process that every page shares.
     static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
         auto* page = static_cast<Page*>(data);
+        page->browser->m_dialogAsked = true;
         if (page != page->browser->m_shown) return TRUE;
         if (page->dialog) webkit_script_dialog_unref(page->dialog);
         page->dialog = webkit_script_dialog_ref(dialog);
@@ -514,31 +528,69 @@ private:
     void awaitShown() {
         const gint64 now = g_get_monotonic_time();
         m_upSince = now;  // a kept page is up at once; one loading, once loaded
-        if (!m_probeSent) return;
-        m_probeSent = now;
+        if (!m_probeOut) return;
+        ranSinceLastLook(now, engineProcesses());
+        m_probeRan = 0;
         m_probeLimit = m_awaitedLimitUs;
+    }
+
+    // How long the web process has run since the watchdog last looked: the
+    // processor time of its main thread, where pages run their scripts. A
+    // process the engine started since then has run all of its time since.
+    // Once a page has asked for an alert or question, all the time counts,
+    // as a clock's, until the probe is answered: an alert loop put away
+    // runs on our at-once answers and takes next to no processor time in
+    // the web process, and an alert left on screen holds the page as a hang
+    // does. So it does when the web process cannot be found or read. No
+    // look counts for more than the watchdog's period: a look that comes
+    // late because the program itself was held up does not make the page's
+    // time longer.
+    gint64 ranSinceLastLook(gint64 now, const std::vector<pid_t>& engine) {
+        const gint64 elapsed = std::clamp<gint64>(now - m_lookedAt, 0, gint64(kWatchdogMs) * 1000);
+        m_lookedAt = now;
+        std::vector<std::pair<pid_t, std::chrono::microseconds>> times;
+        std::chrono::microseconds ran{0};
+        for (pid_t pid : engine) {
+            if (!runsPages(pid)) continue;
+            const std::optional<std::chrono::microseconds> time = timeOnProcessor(pid);
+            if (!time) continue;
+            times.emplace_back(pid, *time);
+            const auto before = std::find_if(m_runTimes.begin(), m_runTimes.end(),
+                                             [&](const auto& seen) { return seen.first == pid; });
+            ran += before == m_runTimes.end() ? *time : *time - before->second;
+        }
+        const bool found = !times.empty();
+        m_runTimes = std::move(times);
+        if (m_dialogAsked || !found) return elapsed;
+        return std::clamp<gint64>(ran.count(), 0, elapsed);
     }
 
     bool learnerWaits(gint64 now) const { return m_shown->loading || now - m_upSince < kComingUpUs; }
 
     // Every half second: a web process past its memory bound is stopped,
-    // and so is one that has not answered a trifling script in time (the
-    // engine itself notices a hang only while input waits).
+    // and so is one that has run for too long without answering a trifling
+    // script (the engine itself notices a hang only while input waits).
     static gboolean watch(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         WebKitWebView* view = b->m_shown->view;
         const gint64 now = g_get_monotonic_time();
+        const std::vector<pid_t> engine = engineProcesses();
         bool tooBig = false;
-        for (pid_t pid : engineProcesses()) tooBig = tooBig || residentBytes(pid) > kWebProcessLimitBytes;
-        const bool hung = !webkit_web_view_get_is_web_process_responsive(view) ||
-                          (b->m_probeSent && now - b->m_probeSent > b->m_probeLimit);
+        for (pid_t pid : engine) tooBig = tooBig || residentBytes(pid) > kWebProcessLimitBytes;
+        const gint64 ran = b->ranSinceLastLook(now, engine);
+        if (b->m_probeOut) b->m_probeRan += ran;
+        const gint64 limit = webkit_web_view_get_is_web_process_responsive(view)
+                                 ? b->m_probeLimit
+                                 : std::min(b->m_probeLimit, b->m_awaitedLimitUs);
+        const bool hung = b->m_probeOut && b->m_probeRan > limit;
         if (tooBig || hung) {
             b->m_stopReason =
                 tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
-            b->m_probeSent = 0;
+            b->m_probeOut = false;
             webkit_web_view_terminate_web_process(view);
-        } else if (!b->m_probeSent && !b->m_shown->path.empty()) {
-            b->m_probeSent = now;
+        } else if (!b->m_probeOut && !b->m_shown->path.empty()) {
+            b->m_probeOut = true;
+            b->m_probeRan = 0;
             b->m_probeLimit = b->learnerWaits(now) ? b->m_awaitedLimitUs : b->m_unawaitedLimitUs;
             webkit_web_view_evaluate_javascript(view, "0", -1, "tagwise", nullptr, b->m_cancel,
                                                 &WebKitBrowser::probeAnswered, b);
@@ -552,7 +604,10 @@ private:
         if (value) g_object_unref(value);
         const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
         if (error) g_error_free(error);
-        if (!cancelled) static_cast<WebKitBrowser*>(self)->m_probeSent = 0;  // else the browser is gone
+        if (cancelled) return;  // the browser is gone
+        auto* b = static_cast<WebKitBrowser*>(self);
+        b->m_probeOut = false;
+        b->m_dialogAsked = false;
     }
 
     // The shared web process ended: every kept page is loaded again when next
@@ -730,7 +785,12 @@ private:
     guint m_dueTimer = 0;  // and those that were not drawn in time
     guint m_watchdog = 0;
     GCancellable* m_cancel = g_cancellable_new();
-    gint64 m_probeSent = 0;  // when the unanswered probe was sent
+    bool m_probeOut = false;  // a probe sent and not yet answered
+    gint64 m_probeRan = 0;    // how long the web process has run since it was sent
+    gint64 m_lookedAt = g_get_monotonic_time();
+    // The web processes' time on a processor when the watchdog last looked.
+    std::vector<std::pair<pid_t, std::chrono::microseconds>> m_runTimes;
+    bool m_dialogAsked = false;  // since the probe was last answered, a page asked for an alert
     gint64 m_probeLimit = kAwaitedLimitUs;
     gint64 m_awaitedLimitUs = kAwaitedLimitUs;  // the tests may give more
     gint64 m_unawaitedLimitUs = kUnawaitedLimitUs;

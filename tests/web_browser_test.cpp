@@ -3,6 +3,8 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -143,15 +148,50 @@ TEST_F(KeptPages, aFailedPageIsTriedAgain) {
     fs::remove_all(outside);
 }
 
-// A page on screen that never stops computing is stopped and says why, in
-// words for a beginner; the other pages still show.
-TEST_F(KeptPages, aHungPageIsStoppedAndSaysSo) {
-    writePage(folder / "a.dat", "a<script>setTimeout(() => { for (;;) {} }, 100);</script>");
+// A page that hangs is stopped, however little processor time its hang
+// takes: one that computes without end, one that asks alert() without end
+// (on screen, waiting for a learner who does not answer; or put away, where
+// the view answers at once), one that calls itself without end (a tail
+// call, which takes no stack). On screen, it says why, in words for a
+// beginner; the other pages still show.
+struct HangCase {
+    const char* name;
+    const char* script;
+    bool putAway;  // the learner chose b while a's script ran
+};
+
+void PrintTo(const HangCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HungPage : public KeptPages, public ::testing::WithParamInterface<HangCase> {};
+
+TEST_P(HungPage, isStopped) {
+    writePage(folder / "a.dat", std::string("a<script>'use strict'; setTimeout(() => { ") + GetParam().script +
+                                    " }, 100);</script>");
+    auto& hooks = lesson_view::testHooks(*browser);
+    int stops = 0;
+    hooks.onEngineStopped([&] { stops += 1; });
     ASSERT_NO_FATAL_FAILURE(open("b"));
-    ASSERT_NO_FATAL_FAILURE(showUntilStopped("a", std::chrono::seconds(20)));
+    if (GetParam().putAway) {
+        ASSERT_NO_FATAL_FAILURE(open("a"));
+        browser->Navigate(path("b"));
+        ASSERT_TRUE(waitFor([&] { return stops > 0; }, std::chrono::seconds(20))) << "never stopped";
+        EXPECT_TRUE(tagwise_test::becomesInView(*browser, "document.body.firstChild.textContent === 'b'"));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(showUntilStopped("a", std::chrono::seconds(20)));
+    }
     ASSERT_NO_FATAL_FAILURE(open("c"));
     EXPECT_EQ(bodyText(), "\"c\"");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HungPage,
+    ::testing::Values(HangCase{"computesWithoutEnd", "for (;;) {}", false},
+                      HangCase{"alertsWithoutEnd", "for (;;) alert('again');", false},
+                      HangCase{"alertsWithoutEndPutAway", "for (;;) alert('again');", true},
+                      HangCase{"callsItselfWithoutEnd", "const again = (n) => again(n + 1); again(0);", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // How long a busy page may keep the engine: a page the learner has just
 // chosen that blocks for five seconds has not come up, and is stopped; a
@@ -196,6 +236,75 @@ INSTANTIATE_TEST_SUITE_P(
                       BusyCase{"longAfterItCameUp", "addEventListener('load', () => setTimeout(busy, 3000));", false},
                       BusyCase{"whileItComesUpGivenMoreRoom", "busy();", false, 20}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The web processes of the engine: the test's children that run WebKit's
+// web process, by their executable.
+std::vector<pid_t> webProcesses() {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t pid; children >> pid;)
+            if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == "WebKitWebProcess")
+                found.push_back(pid);
+    }
+    return found;
+}
+
+// Holds the engine's web processes stopped, as a machine too busy to give
+// them the processor would, for as long as it lives.
+class Starved {
+public:
+    Starved() : m_pids(webProcesses()) {
+        for (pid_t pid : m_pids) kill(pid, SIGSTOP);
+    }
+    ~Starved() { resume(); }
+    void resume() {
+        for (pid_t pid : std::exchange(m_pids, {})) kill(pid, SIGCONT);
+    }
+    bool any() const { return !m_pids.empty(); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+// A page whose web process gets no time at all (a busy machine) for longer
+// than the watchdog's bound is slow, not hung: it is not stopped, whether
+// it was coming up or long up.
+struct StarvedCase {
+    const char* name;
+    bool whileItComesUp;
+};
+
+void PrintTo(const StarvedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StarvedPage : public KeptPages, public ::testing::WithParamInterface<StarvedCase> {};
+
+TEST_P(StarvedPage, isNotStopped) {
+    using namespace std::chrono_literals;
+    auto& hooks = lesson_view::testHooks(*browser);
+    hooks.setHangLimits(1s, 1s);
+    int stops = 0;
+    hooks.onEngineStopped([&] { stops += 1; });
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    const int before = loaded;
+    if (GetParam().whileItComesUp) browser->Navigate(path("a"));
+    Starved starved;
+    ASSERT_TRUE(starved.any()) << "no web process found";
+    EXPECT_FALSE(waitFor([&] { return stops > 0; }, 4s)) << "stopped while starved";
+    starved.resume();
+    if (GetParam().whileItComesUp) {
+        ASSERT_TRUE(waitFor([&] { return loaded > before; }));
+    }
+    EXPECT_EQ(bodyText(), GetParam().whileItComesUp ? "\"a\"" : "\"b\"");
+    EXPECT_EQ(stops, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StarvedPage,
+                         ::testing::Values(StarvedCase{"whileItComesUp", true}, StarvedCase{"longUp", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A byte range of a lesson file is answered with just those bytes, as a
 // player seeking in a file asks for it; the folder's types come along.

@@ -1,0 +1,37 @@
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "process_times.h"
+
+namespace lesson_view {
+
+std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process) {
+    // The main thread's task has the process's id.
+    const std::string id = std::to_string(process);
+    std::ifstream file("/proc/" + id + "/task/" + id + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    // The name, in parentheses, may hold spaces and parentheses of its own:
+    // the fields that follow are counted from its last one.
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field) fields >> skipped;  // state … cmajflt
+    unsigned long long user = 0, system = 0;  // fields 14 and 15, in clock ticks
+    if (!(fields >> user >> system)) return std::nullopt;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (ticksPerSecond <= 0) return std::nullopt;
+    return std::chrono::microseconds((user + system) * 1'000'000ULL /
+                                     static_cast<unsigned long long>(ticksPerSecond));
+}
+
+std::int64_t currentProcess() {
+    return getpid();
+}
+
+}  // namespace lesson_view

@@ -1,0 +1,26 @@
+#include <windows.h>
+
+#include "process_times.h"
+
+namespace lesson_view {
+
+std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process) {
+    HANDLE handle =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+    if (!handle) return std::nullopt;
+    FILETIME created, exited, kernel, user;
+    const BOOL read = GetProcessTimes(handle, &created, &exited, &kernel, &user);
+    CloseHandle(handle);
+    if (!read) return std::nullopt;
+    // Both in units of 100 ns.
+    auto count = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return std::chrono::microseconds((count(kernel) + count(user)) / 10);
+}
+
+std::int64_t currentProcess() {
+    return GetCurrentProcessId();
+}
+
+}  // namespace lesson_view
