@@ -542,11 +542,11 @@ private:
     // runs on our at-once answers and takes next to no processor time in
     // the web process, and an alert left on screen holds the page as a hang
     // does. So it does when the web process cannot be found or read. No
-    // look counts for more than the watchdog's period: a look that comes
-    // late because the program itself was held up does not make the page's
-    // time longer.
+    // look counts for much more than the watchdog's period: a look that
+    // comes late because the program itself was held up does not make the
+    // page's time longer.
     gint64 ranSinceLastLook(gint64 now, const std::vector<pid_t>& engine) {
-        const gint64 elapsed = std::clamp<gint64>(now - m_lookedAt, 0, gint64(kWatchdogMs) * 1000);
+        const gint64 elapsed = std::clamp<gint64>(now - m_lookedAt, 0, gint64(kWatchdogMs) * 1500);
         m_lookedAt = now;
         std::vector<std::pair<pid_t, std::chrono::microseconds>> times;
         std::chrono::microseconds ran{0};
