@@ -807,4 +807,38 @@ TEST_F(PageInView, sameDocumentLinksStayInsideAnExample) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// An example counts as running, for the learner's work kept across a stopped
+// engine, until 2 s after its result has loaded. The engine tells the
+// frame's element of a jump within its document (a same-page link) as of a
+// load; that is no load of the example, and starts no new 2 s. The result
+// follows its link 1 s after its load and says so again at 2.6 s: the kit
+// must report the example done in between.
+TEST_F(PageInView, aJumpWithinAResultIsNoNewLoadOfIt) {
+    ASSERT_NO_FATAL_FAILURE(open("07.dat"));
+    const std::string box = exampleBox(0);
+    const std::string code =
+        "<a href=\"#end\">to the end</a><div style=\"height:900px\"></div><p id=\"end\">end</p>\n"
+        "<script>addEventListener('load', () => {\n"
+        "  setTimeout(() => { document.querySelector('a').click(); parent.postMessage({tagwiseTest: 'jumped'}, '*'); }, 1000);\n"
+        "  setTimeout(() => parent.postMessage({tagwiseTest: 'late'}, '*'), 2600);\n"
+        "});</script>";
+    eval("(() => { const box = " + box + "; const frame = box.querySelector('iframe');"
+         " window.tagwiseSaid = []; window.tagwiseJumps = 0; let loaded = false;"
+         " frame.addEventListener('load', () => { if (loaded) window.tagwiseJumps += 1; loaded = true; });"
+         " addEventListener('message', (e) => { if (e.source === frame.contentWindow && e.data && e.data.tagwiseTest)"
+         "   tagwiseSaid.push(e.data.tagwiseTest); });"
+         " document.addEventListener('tagwise-work', (e) => {"
+         "   const running = JSON.parse(e.detail).running.length > 0;"
+         "   if (tagwiseSaid.at(-1) !== (running ? 'running' : 'done')) tagwiseSaid.push(running ? 'running' : 'done'); });"
+         " box.querySelector('.tryit-result').scrollIntoView({block: 'center'});"
+         " box.querySelector('textarea').value = " + tagwise_test::jsString(code) + ";"
+         " box.querySelector('.tryit-run').click(); return true; })()");
+    const std::string since = "tagwiseSaid.slice(Math.max(0, tagwiseSaid.indexOf('running')))";
+    ASSERT_TRUE(becomes("tagwiseSaid.includes('running') && " + since + ".includes('done') && tagwiseSaid.includes('late')"))
+        << eval("tagwiseSaid.join()").value_or("");
+    EXPECT_EQ(eval("tagwiseJumps"), "1") << "the engine no longer tells of the jump as of a load";
+    EXPECT_EQ(eval(since + ".join()"), "\"running,jumped,done,late\"");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace

@@ -283,15 +283,19 @@
         let timer = 0;
         let loadingSince = 0;
         let waiting = null;
-        frame.addEventListener("load", () => {
-            loadingSince = 0;
-            if (waiting !== null) show(waiting);
-        });
+        // The frame's element gets a load for each jump to a fragment of its
+        // document after it has loaded too (WebKitGTK 2.50): only the first
+        // load after a document was given is that document's.
+        let given = false;
         let settled = 0;
         frame.addEventListener("load", () => {
+            if (!given) return;
+            given = false;
+            loadingSince = 0;
             resultLoaded(number);
             clearTimeout(settled);
             settled = setTimeout(() => keepRunning(number, false), RESULT_SETTLES_MS);
+            if (waiting !== null) show(waiting);
         });
         if (challenge) challenge.number = number;
         // The sandbox is read when the frame's next document starts.
@@ -305,6 +309,7 @@
             }
             waiting = null;
             loadingSince = Date.now();
+            given = true;
             frame.setAttribute("sandbox", next.sandbox);
             frame.srcdoc = next.text;
         }
