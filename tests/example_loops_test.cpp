@@ -9,10 +9,8 @@
 #include <optional>
 #include <string>
 
-#include <wx/frame.h>
-#include <wx/panel.h>
-
 #include "gui_support.h"
+#include "view_on_screen.h"
 #include "view_script.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
@@ -28,27 +26,19 @@ constexpr const char* kStopped = "This example never finished \u2014 check your 
 class ExampleLoops : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        frame = new wxFrame(nullptr, wxID_ANY, "loops");
-        frame->SetClientSize(800, 600);
-        auto* panel = new wxPanel(frame);
-        browser = WebBrowser::create(panel, {0, 0}, {545, 449}, TAGWISE_APP_DIR).release();
-        lesson_view::testHooks(*browser).onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
-        frame->Show();
+        screen = new tagwise_test::ViewOnScreen("loops", TAGWISE_APP_DIR);
+        browser = screen->browser.get();
     }
-    static void TearDownTestSuite() {
-        delete browser;
-        frame->Destroy();
-        tagwise_test::settle();
-    }
+    static void TearDownTestSuite() { delete screen; }
 
     // The forms lesson afresh, with a mark that a load of the page would wipe.
     void SetUp() override {
-        const int before = loaded + failed;
+        const int before = screen->loads();
         browser->Navigate(std::string(TAGWISE_APP_DIR) + "/10.dat");
-        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << "10.dat never finished loading";
+        ASSERT_TRUE(waitFor([&] { return screen->loads() > before; })) << "10.dat never finished loading";
         eval("window.tagwiseStale = true; location.reload(); true");
         ASSERT_TRUE(becomes("!window.tagwiseStale && document.readyState === 'complete'"));
-        ASSERT_EQ(failed, 0);
+        ASSERT_EQ(screen->failed, 0);
         eval("window.tagwiseSamePage = true; true");
     }
 
@@ -112,10 +102,8 @@ protected:
 
     static std::string notice() { return box() + ".querySelector('.tryit-stopped').textContent"; }
 
-    static inline wxFrame* frame = nullptr;
+    static inline tagwise_test::ViewOnScreen* screen = nullptr;
     static inline WebBrowser* browser = nullptr;
-    static inline int loaded = 0;
-    static inline int failed = 0;
 };
 
 // Each kind of loop, endless, stopped by the guard in the result frame: the
@@ -148,7 +136,7 @@ TEST_F(ExampleLoops, anEndlessLoopIsStoppedAndTheExampleGoesOn) {
     for (const Case& c : cases) {
         ++token;
         const std::string code = "<p>Before</p>\n" + std::string(c.code) + "\n<p>After</p>\n" + reporter(token);
-        const int loadsBefore = loaded + failed;
+        const int loadsBefore = screen->loads();
         ASSERT_NO_FATAL_FAILURE(editAndRun(jsString(code))) << c.kind;
         EXPECT_TRUE(becomes(notice() + " === " + jsString(kStopped))) << c.kind << ": " << eval(notice()).value_or("");
         EXPECT_EQ(eval("window.tagwiseStoppedAfter < 3000"), "true")
@@ -160,7 +148,7 @@ TEST_F(ExampleLoops, anEndlessLoopIsStoppedAndTheExampleGoesOn) {
                   "\"Before After\"")
             << c.kind;
         EXPECT_EQ(eval("window.tagwiseSamePage === true"), "true") << c.kind << ": the page was loaded again";
-        EXPECT_EQ(loaded + failed, loadsBefore) << c.kind << ": the page was loaded again";
+        EXPECT_EQ(screen->loads(), loadsBefore) << c.kind << ": the page was loaded again";
         EXPECT_EQ(eval(editorText() + " === " + jsString(code)), "true")
             << c.kind << ": the editor holds " << eval(editorText()).value_or("");
 
@@ -291,11 +279,11 @@ TEST_F(ExampleLoops, guardedCodeComputesWhatItDidBefore) {
 // beyond the guard: the watchdog stops the web process and the lesson is
 // loaded again, as for any hung page.
 TEST_F(ExampleLoops, aHangWithoutALoopIsLeftToTheWatchdog) {
-    const int loadsBefore = loaded + failed;
+    const int loadsBefore = screen->loads();
     ASSERT_NO_FATAL_FAILURE(editAndRun(jsString(
         "<p>Before</p>\n<script>\n  function grow(n) {\n    return n === 0 ? 1 : grow(n - 1) + grow(n - 1);\n  }\n"
         "  grow(60);\n  for (;;) {}\n</script>")));
-    EXPECT_TRUE(waitFor([&] { return loaded + failed > loadsBefore; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(waitFor([&] { return screen->loads() > loadsBefore; }, std::chrono::seconds(20)))
         << "the watchdog never stopped the example";
     EXPECT_TRUE(becomes("document.readyState === 'complete' && !window.tagwiseSamePage"));
 }

@@ -15,11 +15,10 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
 #include <wx/uiaction.h>
 
 #include "gui_support.h"
+#include "view_on_screen.h"
 #include "view_script.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
@@ -34,12 +33,8 @@ std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 class PageInView : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
-        frame = new wxFrame(nullptr, wxID_ANY, "pages");
-        frame->SetClientSize(800, 600);
-        // On a panel: a frame would stretch its only child to fill it.
-        auto* panel = new wxPanel(frame);
-        browser = WebBrowser::create(panel, {0, 0}, {545, 449}, TAGWISE_APP_DIR).release();
-        lesson_view::testHooks(*browser).onLoadFinished([](bool ok) { (ok ? loaded : failed) += 1; });
+        screen = new tagwise_test::ViewOnScreen("pages", TAGWISE_APP_DIR);
+        browser = screen->browser.get();
         lesson_view::testHooks(*browser).onScriptError([](const std::string& message) { errors.push_back(message); });
         // The pages are tested here, not the watchdog (web_browser_test): on a
         // busy machine the web process can stall past the watchdog's 3 s, and
@@ -47,13 +42,8 @@ protected:
         // hangs still fails the test that met it.
         lesson_view::testHooks(*browser).setHangLimits(std::chrono::seconds(30), std::chrono::seconds(30));
         lesson_view::testHooks(*browser).onEngineStopped([] { stops += 1; });
-        frame->Show();
     }
-    static void TearDownTestSuite() {
-        delete browser;
-        frame->Destroy();
-        tagwise_test::settle();
-    }
+    static void TearDownTestSuite() { delete screen; }
 
     void SetUp() override { stopsBefore = stops; }
     void TearDown() override {
@@ -62,14 +52,14 @@ protected:
 
     void open(const std::string& file) {
         errors.clear();
-        const int before = loaded + failed;
+        const int before = screen->loads();
         browser->Navigate(std::string(TAGWISE_APP_DIR) + "/" + file);
-        ASSERT_TRUE(waitFor([&] { return loaded + failed > before; })) << file << " never finished loading";
-        ASSERT_EQ(failed, 0) << file << " failed to load";
+        ASSERT_TRUE(waitFor([&] { return screen->loads() > before; })) << file << " never finished loading";
+        ASSERT_EQ(screen->failed, 0) << file << " failed to load";
         // The view keeps a page as an earlier test left it: start afresh.
         eval("window.tagwiseStale = true; location.reload(); true");
         ASSERT_TRUE(becomes("!window.tagwiseStale && document.readyState === 'complete'")) << file << " never loaded again";
-        ASSERT_EQ(failed, 0) << file << " failed to load again";
+        ASSERT_EQ(screen->failed, 0) << file << " failed to load again";
     }
 
     // The JSON value of `script`, run in the page.
@@ -134,10 +124,8 @@ protected:
         return ++token;
     }
 
-    static inline wxFrame* frame = nullptr;
+    static inline tagwise_test::ViewOnScreen* screen = nullptr;
     static inline WebBrowser* browser = nullptr;
-    static inline int loaded = 0;
-    static inline int failed = 0;
     static inline int stops = 0;  // of the engine, since the suite began
     int stopsBefore = 0;
     static inline std::vector<std::string> errors;
@@ -806,6 +794,7 @@ TEST_F(PageInView, sameDocumentLinksStayInsideAnExample) {
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
 
 // An example counts as running, for the learner's work kept across a stopped
 // engine, until 2 s after its result has loaded. The engine tells the
