@@ -158,6 +158,29 @@ TEST_P(PageInView, loadsWithoutScriptErrorsAndExamplesRedraw) {
     EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
 }
 
+// Before the editor takes its place, an example's code shows whole in its
+// box wherever the view has room for it (the box stops at the height that
+// keeps the top of the result in view, and scrolls past that), lines that
+// wrap included, and the box is no taller than its code: as the editor
+// that takes its place will be.
+TEST_P(PageInView, exampleCodeFitsItsBoxBeforeTheEditor) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    // The kit fits them in the first frame the page draws.
+    ASSERT_TRUE(becomes("performance.getEntriesByType('paint').length > 0")) << page << " was never drawn";
+    const std::string unfit = eval(
+        "[...document.querySelectorAll('.tryit textarea')].filter((t) => {"
+        "  const style = getComputedStyle(t);"
+        "  t.style.minHeight = '0'; t.style.height = '0'; const code = t.scrollHeight;"
+        "  t.style.minHeight = ''; t.style.height = '';"
+        "  const capped = t.offsetHeight >= Math.floor(parseFloat(style.maxHeight));"
+        "  const least = t.offsetHeight <= Math.ceil(parseFloat(style.minHeight));"
+        "  t.dataset.fit = code + ' px of code in ' + t.clientHeight;"
+        "  return (code > t.clientHeight && !capped) || (t.clientHeight - code >= parseFloat(style.lineHeight) && !least);"
+        "}).map((t) => t.id + ' (' + t.dataset.fit + ')').join(', ')").value_or("(failed)");
+    EXPECT_EQ(unfit, "\"\"") << page;
+}
+
 // Every challenge of every lesson, as a tool finds them: its starter code is
 // open, its solution passes, and Reset opens it again.
 TEST_P(PageInView, challengesOpenPassWithTheirSolutionAndReopenOnReset) {

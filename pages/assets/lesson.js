@@ -43,6 +43,7 @@
     let loopTokens = 0;
 
     let exampleCount = 0;
+    const exampleAreas = [];
 
     // --- The learner's work ------------------------------------------------
 
@@ -256,8 +257,10 @@
         let code = textareaCode(area);
         const original = area.defaultValue;
         // As tall as the code, like the editor that takes its place (both stop
-        // at the height the view has room for).
+        // at the height the view has room for); lines that wrap are counted
+        // once the page is laid out (fitCode).
         area.rows = original.split("\n").length;
+        exampleAreas.push(area);
 
         const bar = element("div", "tryit-bar");
         const run = button("tryit-run", "Run", title);
@@ -758,10 +761,29 @@
         }
     }
 
+    // A line too long for its box wraps onto rows of its own, which only
+    // layout knows: each example's box grows by them where the view has room,
+    // so that its code shows whole before the editor (which wraps and grows
+    // alike) takes its place. All read first, then all grown: one layout.
+    function fitCode() {
+        const growth = exampleAreas.map((area) => {
+            const over = area.scrollHeight - area.clientHeight;
+            const style = getComputedStyle(area);
+            if (over <= 0 || area.offsetHeight >= Math.floor(parseFloat(style.maxHeight))) return 0;
+            return Math.ceil(over / parseFloat(style.lineHeight));
+        });
+        exampleAreas.forEach((area, i) => {
+            area.rows += growth[i];
+        });
+    }
+
     function setUp() {
         document.querySelectorAll("[data-challenge]").forEach(setUpChallenge);
         document.querySelectorAll(".tryit").forEach((box) => setUpExample(box, null));
         document.querySelectorAll(".quiz").forEach(setUpQuiz);
+        // In the frame about to be drawn, whose layout this then is: no
+        // layout of its own before the page is first drawn.
+        requestAnimationFrame(fitCode);
         askForWork();
     }
 
