@@ -61,7 +61,9 @@ std::string withoutFragment(const char* uri) {
 class WebKitBrowser;
 
 // One page file in a view of its own. Views are never destroyed before the
-// browser, so a page's address is stable and serves as signal data.
+// browser (but for a view made ready for the next page whose engine page
+// went with a stopped web process), so a page's address is stable and
+// serves as signal data.
 struct Page {
     WebKitBrowser* browser = nullptr;
     std::string path;
@@ -236,6 +238,9 @@ public:
             // made ready for the next, or else a view of their own.
             page = m_shown->path.empty() ? m_shown : std::exchange(m_spare, nullptr);
             if (!page) page = addPage(path);
+            // The view for the page after waits until this one is up: made
+            // meanwhile, it would hold up this load in the web process.
+            if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
             page->path = path;
         }
         if (page != m_shown) m_shown->suspect = false;
@@ -300,7 +305,8 @@ public:
         for (const auto& page : m_pages) watchErrors(page->content);
     }
 
-    bool viewReadyForNextPage() const override { return m_spare != nullptr; }
+    // Its engine page went with a web process that was stopped: not ready.
+    bool viewReadyForNextPage() const override { return m_spare && !m_spare->failed; }
 
     void setHangLimits(std::chrono::milliseconds awaited, std::chrono::milliseconds otherwise) override {
         m_awaitedLimitUs = std::chrono::duration_cast<std::chrono::microseconds>(awaited).count();
@@ -366,6 +372,16 @@ private:
         sizeLikeStack(GTK_WIDGET(page->view));
         m_pages.push_back(std::move(page));
         return m_pages.back().get();
+    }
+
+    // Lets go of a view that holds no page, as the browser's end does.
+    void drop(Page* page) {
+        g_signal_handlers_disconnect_by_data(page->view, page);
+        g_signal_handlers_disconnect_by_data(page->content, page);
+        g_signal_handlers_disconnect_by_data(page->content, this);
+        g_object_unref(page->content);
+        gtk_container_remove(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));  // the stack held the view
+        std::erase_if(m_pages, [&](const auto& kept) { return kept.get() == page; });
     }
 
     Page* find(const std::string& path) {
@@ -441,10 +457,14 @@ private:
     // The view the next new page will take: in the shared web process, with
     // the engine's page and our script world built (a trifling script in
     // that world does it), and no document.
+    // One made before the engine's web process was stopped lost its page
+    // with it; a view loses it for good, as it can be given a page again only
+    // by a load. It goes, and a new one takes its place.
     static gboolean makeSpare(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         b->m_spareTimer = 0;
-        if (b->m_spare) return G_SOURCE_REMOVE;
+        if (b->m_spare && !b->m_spare->failed) return G_SOURCE_REMOVE;
+        if (b->m_spare) b->drop(std::exchange(b->m_spare, nullptr));
         b->m_spare = b->addPage("");
         webkit_web_view_evaluate_javascript(b->m_spare->view, "0", -1, "tagwise", nullptr, nullptr, nullptr,
                                             nullptr);
@@ -506,7 +526,7 @@ private:
         }
         if (page != b->m_shown) return;
         b->m_upSince = g_get_monotonic_time();
-        if (!b->m_spare && !b->m_spareTimer)
+        if ((!b->m_spare || b->m_spare->failed) && !b->m_spareTimer)
             b->m_spareTimer = g_timeout_add(kSpareAfterMs, &WebKitBrowser::makeSpare, b);
         if (b->m_onLoad) b->m_onLoad(!page->failed);
     }

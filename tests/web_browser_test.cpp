@@ -346,6 +346,40 @@ TEST_F(KeptPages, aPageInTheViewMadeReadyHasNothingToGoBackTo) {
     EXPECT_EQ(bodyText(), "\"b\"");
 }
 
+// The view made ready for the next page is made in the engine's web
+// process: when that process has been stopped, another is made ready once
+// the page on screen is up again, and the next new page takes it.
+TEST_F(KeptPages, aViewIsMadeReadyAgainAfterTheEngineWasStopped) {
+    auto& hooks = lesson_view::testHooks(*browser);
+    writePage(folder / "hang.dat", "hang<script>setTimeout(() => { for (;;) {} }, 100);</script>");
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    ASSERT_TRUE(waitFor([&] { return hooks.viewReadyForNextPage(); })) << "no view was made ready";
+    ASSERT_NO_FATAL_FAILURE(showUntilStopped("hang", std::chrono::seconds(20)));
+    EXPECT_TRUE(waitFor([&] { return hooks.viewReadyForNextPage(); })) << "no view was made ready again";
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    EXPECT_FALSE(hooks.viewReadyForNextPage()) << "b did not take the view made ready";
+    EXPECT_EQ(bodyText(), "\"b\"");
+}
+
+// The view for the next page is made once the page on screen is up, never
+// while a page the learner has just chosen loads: both are the web
+// process's work, and the page chosen comes first. Here b is chosen as soon
+// as a is up, and takes a while to come up.
+TEST_F(KeptPages, noViewIsMadeReadyWhileAPageChosenComesUp) {
+    auto& hooks = lesson_view::testHooks(*browser);
+    writePage(folder / "b.dat", "b<script>const end = Date.now() + 500; while (Date.now() < end) {}</script>");
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    const int before = loaded;
+    browser->Navigate(path("b"));
+    bool readyMeanwhile = false;
+    ASSERT_TRUE(waitFor([&] {
+        readyMeanwhile = readyMeanwhile || hooks.viewReadyForNextPage();
+        return loaded > before;
+    }));
+    EXPECT_FALSE(readyMeanwhile) << "a view was made ready while b came up";
+    EXPECT_TRUE(waitFor([&] { return hooks.viewReadyForNextPage(); })) << "no view was made ready after b";
+}
+
 // A view brought to the front loads once it has been drawn; one that cannot
 // be drawn, its window hidden, loads all the same.
 TEST_F(KeptPages, aPageChosenWhileTheWindowIsHiddenLoads) {
