@@ -7,6 +7,13 @@
 // Program start creates the main window and nothing else.
 class TagwiseApp : public wxApp {
 public:
+    // The engine loads while the window is built.
+    bool Initialize(int& argc, wxChar** argv) override {
+        if (!wxApp::Initialize(argc, argv)) return false;
+        lesson_view::WebBrowser::loadEngine();
+        return true;
+    }
+
     bool OnInit() override {
         auto* window = new main_window::frmMain();
         window->Form_Load();

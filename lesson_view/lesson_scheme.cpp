@@ -38,7 +38,7 @@ std::string urlForPath(std::string_view absolutePath) {
 }
 
 std::optional<std::string> resolve(std::string_view url, const std::string& applicationFolder,
-                                   const std::string& withheld) {
+                                   const std::vector<std::string>& withheld) {
     const std::string prefix = std::string(kScheme) + ":///";
     if (url.substr(0, prefix.size()) != prefix) return std::nullopt;
     std::string_view rest = url.substr(prefix.size() - 1);  // keep the leading "/"
@@ -61,7 +61,8 @@ std::optional<std::string> resolve(std::string_view url, const std::string& appl
     const fs::path file = fs::canonical(requested, ec);
     if (ec || !isInside(file, folder)) return std::nullopt;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    if (!withheld.empty() && fs::equivalent(file, fromUtf8(withheld), ec)) return std::nullopt;
+    for (const std::string& own : withheld)
+        if (!own.empty() && fs::equivalent(file, fromUtf8(own), ec)) return std::nullopt;
     return toUtf8(file);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lesson_scheme {
 
@@ -21,9 +22,10 @@ std::string urlForPath(std::string_view absolutePath);
 // The real path of the regular file a request names, or nothing when the
 // request must be refused: not our scheme, not a file, an encoded separator
 // or NUL, a ".." segment, a path that (after following links) lies outside
-// the application folder, or the file `withheld` (the program itself).
+// the application folder, or one of the files `withheld` (the program's
+// own: its executable, and its lesson view's module where it has one).
 std::optional<std::string> resolve(std::string_view url, const std::string& applicationFolder,
-                                   const std::string& withheld = {});
+                                   const std::vector<std::string>& withheld = {});
 
 // Whether the view may load `url` itself: lesson files and what pages make
 // in memory (about:blank, srcdoc frames, data: and blob: URLs).

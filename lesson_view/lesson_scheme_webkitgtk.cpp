@@ -1,6 +1,8 @@
 // The lesson scheme's answers in WebKitGTK: which file a request gets is
 // lesson_scheme's decision; here it is read, typed and sent, whole or as the
 // byte range asked for, with the page policy on every answer.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,7 @@ namespace {
 // Owned by the web context, which may outlive the WebBrowser that made it.
 struct SchemeState {
     std::string folder;
-    std::string executable;  // never served, though it lies in the folder
+    std::vector<std::string> own;  // never served, though they lie in the folder
 };
 
 // What pages may load, sent with every lesson file and inherited by the
@@ -99,7 +101,7 @@ std::string contentTypeOf(const std::string& path) {
 void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
     const auto* state = static_cast<const SchemeState*>(data);
     const std::optional<std::string> path =
-        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state->folder, state->executable);
+        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state->folder, state->own);
     if (!path) {
         finishWithError(request, "No such lesson file");
         return;
@@ -134,11 +136,19 @@ void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
 
 void registerLessonScheme(WebKitWebContext* context, const std::string& applicationFolder) {
     const std::string scheme(lesson_scheme::kScheme);
+    // The program's own files: its executable, and the file this code is in,
+    // the lesson view's module when the program loads the view from one.
+    auto* state = new SchemeState{applicationFolder, {}};
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
-    webkit_web_context_register_uri_scheme(
-        context, scheme.c_str(), serveLessonFile, new SchemeState{applicationFolder, ec ? "" : self.string()},
-        [](gpointer p) { delete static_cast<SchemeState*>(p); });
+    if (!ec) state->own.push_back(self.string());
+    Dl_info here{};
+    if (dladdr(reinterpret_cast<void*>(&registerLessonScheme), &here) && here.dli_fname) {
+        const std::filesystem::path code = std::filesystem::canonical(here.dli_fname, ec);
+        if (!ec) state->own.push_back(code.string());
+    }
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serveLessonFile, state,
+                                           [](gpointer p) { delete static_cast<SchemeState*>(p); });
     // Secure, so that pages get the same features as from a local file;
     // not local, which would let pages load any file: URL. CORS-enabled,
     // so that scripts (the injected media script) may read lesson files.

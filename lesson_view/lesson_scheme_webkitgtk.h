@@ -9,7 +9,7 @@
 namespace lesson_view {
 
 // Registers the scheme on `context`, serving files from inside
-// `applicationFolder` only, never the program's own executable.
+// `applicationFolder` only, never the program's own files.
 void registerLessonScheme(WebKitWebContext* context, const std::string& applicationFolder);
 
 }  // namespace lesson_view

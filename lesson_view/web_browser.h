@@ -17,8 +17,14 @@ public:
     // toolkit starts.
     static void prepareEngine();
 
+    // Starts loading the engine, where it is loaded apart from the program,
+    // on a thread of its own; call once the toolkit has started. create()
+    // waits for it.
+    static void loadEngine();
+
     // A view of `size` at `position` on `parent`, blank until the first
-    // Navigate, serving files from inside `applicationFolder` only.
+    // Navigate, serving files from inside `applicationFolder` only; nothing
+    // when the engine cannot be loaded.
     static std::unique_ptr<WebBrowser> create(wxWindow* parent, const wxPoint& position,
                                               const wxSize& size, const std::string& applicationFolder);
 

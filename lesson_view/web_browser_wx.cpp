@@ -92,6 +92,8 @@ private:
 
 void WebBrowser::prepareEngine() {}
 
+void WebBrowser::loadEngine() {}
+
 std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& position, const wxSize& size,
                                                const std::string& applicationFolder) {
     return std::make_unique<WxBrowser>(parent, position, size, applicationFolder);

@@ -82,7 +82,16 @@ void frmMain::createControls() {
     }
 
     m_browser = lesson_view::WebBrowser::create(this, at(2520, 1200), wxSize(px(8175), px(6735)), m_folder.value_or(""));
-    m_browser->window()->SetName("WebBrowser1");
+    if (m_browser) {
+        m_browser->window()->SetName("WebBrowser1");
+    } else {
+        // The view's part of the program is missing or cannot be loaded: as
+        // with a missing page, the one failure the learner is ever shown,
+        // before any window, and the end.
+        messageBox(std::string(navigation::kMissingPageText), navigation::kMissingPageStyle,
+                   std::string(navigation::kMissingPageTitle));
+        endProgram();
+    }
 
     new PictureBox(this, "Image16", art::bitmap("banner"), at(480, 360));
     Image1 = new PictureBox(this, "Image1", art::bitmap("logo_mark"), at(6000, 240));
@@ -116,7 +125,7 @@ void frmMain::showMaximized() {
     // mapping it either way.
     Maximize();
     Show();
-    m_browser->focus();
+    if (m_browser) m_browser->focus();
 }
 
 void frmMain::imgIntroduction_Click() { navigation::chooseSection(txtCurText, 1); }
@@ -158,7 +167,9 @@ std::optional<std::uintmax_t> frmMain::fileLength(const std::string& path) {
     return length;
 }
 
-void frmMain::navigate(const std::string& path) { m_browser->Navigate(path); }
+void frmMain::navigate(const std::string& path) {
+    if (m_browser) m_browser->Navigate(path);
+}
 
 // The indicators are one exclusive group: ticking one clears the others.
 void frmMain::tickIndicator(int index) {
@@ -184,7 +195,7 @@ void frmMain::endProgram() {
     }
     // At once: no window is asked, no closing handler runs, and no helper
     // process of the web engine is left behind.
-    m_browser->endEngine();
+    if (m_browser) m_browser->endEngine();
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);
 }

@@ -97,13 +97,17 @@ TEST_F(LessonFolder, servesOnlyRegularFilesInsideTheFolder) {
     for (const Case& c : cases) EXPECT_EQ(request(c.url).has_value(), c.served) << c.url;
 }
 
+// Neither the executable nor the lesson view's module, by any name.
 TEST_F(LessonFolder, theProgramItselfIsNotServed) {
     write(app / "tagwise");
-    const std::string program = utf8(app / "tagwise");
-    std::vector<std::string> names{"tagwise"};
+    write(app / "tagwise-view.so");
+    const std::vector<std::string> program{utf8(app / "tagwise"), utf8(app / "tagwise-view.so")};
+    std::vector<std::string> names{"tagwise", "tagwise-view.so"};
     if (links) {
         fs::create_symlink(app / "tagwise", app / "alias");
+        fs::create_symlink(app / "tagwise-view.so", app / "view-alias");
         names.push_back("alias");
+        names.push_back("view-alias");
     }
     for (const std::string& name : names)
         EXPECT_FALSE(resolve(urlForPath(utf8(app / name)), utf8(app), program)) << name;

@@ -3,7 +3,7 @@ if(NOT TARGET tagwise_window)
 endif()
 
 add_library(tagwise_gui_test_main STATIC gui_test_main.cpp)
-target_link_libraries(tagwise_gui_test_main PUBLIC tagwise_window GTest::gtest)
+target_link_libraries(tagwise_gui_test_main PUBLIC tagwise_window tagwise_lesson_view GTest::gtest)
 
 add_executable(main_window_test main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
@@ -20,7 +20,8 @@ target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwi
 add_dependencies(program_test tagwise tagwise_pages)
 tagwise_gui_test(program_test)
 tagwise_gui_test_under_window_managers(program_test
-  "Program.startsInAFolderWithAnAwkwardNameAndExits:Program.missingFirstPageShowsMessageBeforeAnyWindowThenQuits")
+  "Program.startsInAFolderWithAnAwkwardNameAndExits:Program.missingFirstPageShowsMessageBeforeAnyWindowThenQuits:\
+Program.missingViewModuleShowsTheMessageBeforeAnyWindowThenQuits")
 
 # The shipped pages in the real lesson view.
 add_executable(pages_in_view_test pages_in_view_test.cpp)

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -131,6 +132,20 @@ protected:
         return true;
     }
 
+    // The missing-page message comes up alone, and OK ends the program.
+    void expectOnlyTheMessageThenTheEnd() {
+        std::vector<ProgramWindow> windows;
+        ASSERT_TRUE(waitFor([&] { return !(windows = visibleWindows()).empty(); }));
+        std::this_thread::sleep_for(300ms);
+        windows = visibleWindows();
+        ASSERT_EQ(windows.size(), 1u) << "only the message may be on screen";
+        EXPECT_LT(windows[0].width, 788);
+        ASSERT_TRUE(dismissMessage());
+        int status = -1;
+        ASSERT_TRUE(waitFor([&] { return exited(&status); }, 5s)) << "still running after OK";
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+    }
+
     Display* display = nullptr;
     std::unique_ptr<tagwise_test::ProgramCopy> copy;
     fs::path root, folder, home, runtime;
@@ -153,16 +168,15 @@ TEST_F(Program, startsInAFolderWithAnAwkwardNameAndExits) {
 TEST_F(Program, missingFirstPageShowsMessageBeforeAnyWindowThenQuits) {
     fs::remove(folder / "01.dat");
     start();
-    std::vector<ProgramWindow> windows;
-    ASSERT_TRUE(waitFor([&] { return !(windows = visibleWindows()).empty(); }));
-    std::this_thread::sleep_for(300ms);
-    windows = visibleWindows();
-    ASSERT_EQ(windows.size(), 1u) << "only the message may be on screen";
-    EXPECT_LT(windows[0].width, 788);
-    ASSERT_TRUE(dismissMessage());
-    int status = -1;
-    ASSERT_TRUE(waitFor([&] { return exited(&status); }, 5s)) << "still running after OK";
-    EXPECT_TRUE(WIFEXITED(status)) << status;
+    expectOnlyTheMessageThenTheEnd();
+}
+
+// The lesson view's own part of the program missing: the same message, the
+// same end, and no window.
+TEST_F(Program, missingViewModuleShowsTheMessageBeforeAnyWindowThenQuits) {
+    ASSERT_GT(fs::remove_all(folder / "modules"), 0u);
+    start();
+    expectOnlyTheMessageThenTheEnd();
 }
 
 TEST_F(Program, pageDeletedWhileRunningEndsTheProgramWhenChosen) {
@@ -197,6 +211,12 @@ TEST_F(Program, aSessionWritesNoFile) {
             << "    'rgb(" << r << "," << g << "," << b << ")'; else setTimeout(look, 20); }; look();"
             << "</script>";
     }
+    const auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing();
     start();
     ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
     for (int n = 2; n <= 14; ++n) {
@@ -215,9 +235,7 @@ TEST_F(Program, aSessionWritesNoFile) {
     std::string list;
     for (const std::string& w : written) list += "\n  " + w;
     EXPECT_TRUE(written.empty()) << "written under HOME:" << list;
-    std::vector<std::string> beside;
-    for (const auto& entry : fs::directory_iterator(folder)) beside.push_back(entry.path().filename().string());
-    EXPECT_EQ(beside.size(), 16u) << "the program folder changed";
+    EXPECT_EQ(listing(), before) << "the program folder changed";
 }
 
 // A server on the loopback interface that notes the first line of whatever

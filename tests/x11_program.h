@@ -121,7 +121,8 @@ inline std::string sectionCode(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// The program copied, with fourteen pages of its own, into a fresh folder
+// The program copied (with the modules beside it: its lesson view), with
+// fourteen pages of its own, into a fresh folder
 // with an awkward name, and a home beside it, as a learner installs it. The
 // folder goes at the end, and the program with it if it still runs.
 class ProgramCopy {
@@ -134,6 +135,8 @@ public:
         folder = root / "My Lessons #1 100% \xC3\xBC";
         fs::create_directories(folder);
         fs::copy_file(exe, folder / "tagwise");
+        if (fs::exists(exe.parent_path() / "modules"))
+            fs::copy(exe.parent_path() / "modules", folder / "modules", fs::copy_options::recursive);
         for (int n = 1; n <= 14; ++n) {
             const auto [r, g, b] = pageColour(n);
             std::ofstream(folder / (sectionCode(n) + ".dat"))

@@ -1,6 +1,6 @@
-# The installed tree: the program with every page and asset in one folder,
-# a relative launcher link to it, the desktop files, icons, licence,
-# changelog and manual page, and nothing else.
+# The installed tree: the program and its lesson view's module with every
+# page and asset in one folder, a relative launcher link to the program, the
+# desktop files, icons, licence, changelog and manual page, and nothing else.
 #   cmake -DROOT=<prefix> -DPAGES_DIR=<source pages> -P check_tree.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
@@ -30,6 +30,17 @@ else()
   execute_process(COMMAND test -x "${app}/tagwise" RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     fail("lib/tagwise/tagwise is not executable")
+  endif()
+endif()
+
+# The program keeps no copy of library data (no copy relocation): its lesson
+# view's module binds its own libraries first and would not see one.
+if(EXISTS "${app}/tagwise")
+  execute_process(COMMAND readelf -rW "${app}/tagwise" OUTPUT_VARIABLE relocations RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    fail("readelf could not read lib/tagwise/tagwise")
+  elseif(relocations MATCHES "_COPY ")
+    fail("lib/tagwise/tagwise has copy relocations: build it position-independent (-fPIC)")
   endif()
 endif()
 
@@ -63,6 +74,7 @@ set(share "${ROOT}/share")
 set(expected_files
     "bin/tagwise"
     "lib/tagwise/tagwise"
+    "lib/tagwise/modules/tagwise-view.so"
     "share/applications/example.tagwise.Tagwise.desktop"
     "share/metainfo/example.tagwise.Tagwise.metainfo.xml"
     "share/icons/hicolor/scalable/apps/tagwise.svg"

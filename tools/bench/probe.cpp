@@ -6,13 +6,15 @@
 //
 //   tagwise_bench_probe --refs DIR --calibrate [--embed] [--go URL] -- command...
 //   tagwise_bench_probe --refs DIR [--changes N] [--embed] [--go URL] -- command...
+//   tagwise_bench_probe --refs DIR --start-only [--embed] -- command...
 //
 // Calibration records what the view shows once it has settled: page 1 after
 // start, then every other section after it was chosen. A measuring run times
 // how long until the view shows such a recorded page: after start, on each
 // section's first showing (a tour of all fourteen in an order that jumps far)
 // and, with --changes, over further changes by Next, Previous and the section
-// buttons. With --embed the probe makes a window at the view's rectangle and
+// buttons; with --start-only only the start and the memory 3 s after it,
+// for series of starts. With --embed the probe makes a window at the view's rectangle and
 // passes its id where the command says {xid} (surf -e), so both programs paint
 // the same area at the same size. With --go a section is chosen by handing
 // the embedded window URL, {nn} replaced by the section code, in the
@@ -262,6 +264,7 @@ struct Options {
     double timeoutSeconds = 30;
     std::size_t tolerance = 0;
     bool verbose = false;
+    bool startOnly = false;
     std::vector<std::string> command;
 };
 
@@ -559,6 +562,7 @@ private:
         std::fflush(stdout);
         std::this_thread::sleep_until(m_started + kEarlyMemory);
         reportMemory("start");
+        if (m_options.startOnly) return 0;
 
         // Each first showing starts from a program at rest, as when a
         // learner has read the page before.
@@ -637,6 +641,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--timeout") o.timeoutSeconds = std::stod(value("--timeout"));
         else if (a == "--tolerance") o.tolerance = std::stoul(value("--tolerance"));
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--start-only") o.startOnly = true;
         else fail("unknown option " + a);
     }
     if (o.refs.empty() || o.command.empty()) fail("usage: tagwise_bench_probe --refs DIR [options] -- command...");
