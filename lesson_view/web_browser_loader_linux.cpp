@@ -43,6 +43,11 @@ struct EngineLoad {
     std::thread thread;
     void* module = nullptr;
     bool started = false;
+    // A program that ends before it has made its view still waits for the
+    // thread rather than leave it running into the libraries' teardown.
+    ~EngineLoad() {
+        if (thread.joinable()) thread.join();
+    }
 };
 
 EngineLoad& engineLoad() {
