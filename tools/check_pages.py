@@ -18,6 +18,12 @@ there may mention any address. The code of a live example is also checked as
 the page it becomes when it runs: it may show a link to the web, but it may
 not load anything from there.
 
+Every code box (the textarea of a live example, or of a solution) has
+`rows` equal to its number of code lines, so that the code shows whole even
+without the script. Lines are counted as the browser reads the box: the
+newline straight after <textarea> is dropped, and a final newline ends the
+last line rather than starting one.
+
 Prints one line per problem and exits with 1 if there is any. Python 3
 standard library only.
 """
@@ -85,13 +91,17 @@ class PageParser(HTMLParser):
         self.styles: list[tuple[int, str]] = []  # line, CSS text
         self.scripts: list[tuple[int, str]] = []  # line, script text
         self.examples: list[tuple[int, str]] = []  # line, live example code
+        # line, id or aria-label, rows attribute (None if absent), code
+        self.code_boxes: list[tuple[int, str, str | None, str]] = []
+        self._box: tuple[int, str, str | None] | None = None  # the code box being read
         self.ids: set[str] = set()
         self._open: list[str] = []  # the raw-text element being read, if any
         self._text: list[str] = []
         self._text_line = 0
-        # Open elements and whether each is a live example. End tags close
-        # up to their element, so an omitted </p> or </li> does no harm.
-        self._elements: list[tuple] = []  # tag, is a live example[, kit part]
+        # Open elements, whether each is a live example and whether it holds
+        # code boxes. End tags close up to their element, so an omitted </p>
+        # or </li> does no harm.
+        self._elements: list[tuple] = []  # tag, is a live example, holds code boxes[, kit part]
         # Quiz questions being read: line, right answers, choices without
         # an explanation. Finished ones go to `questions`.
         self.questions: list[tuple[int, int, int]] = []
@@ -122,15 +132,16 @@ class PageParser(HTMLParser):
 
         classes = values.get("class", "").split()
         if tag not in _VOID_ELEMENTS:
-            self._elements.append((tag, "tryit" in classes or "challenge" in classes))
+            self._elements.append((tag, "tryit" in classes or "challenge" in classes,
+                                   "tryit" in classes or "solution" in classes))
             if tag == "fieldset" and "question" in classes:
                 self._question.append([line, 0, 0])
-                self._elements[-1] = (tag, False, "question")
+                self._elements[-1] = (tag, False, False, "question")
             elif "choice" in classes and self._question:
                 if "data-correct" in values:
                     self._question[-1][1] += 1
                 self._choice.append([0])
-                self._elements[-1] = (tag, False, "choice")
+                self._elements[-1] = (tag, False, False, "choice")
             elif "why" in classes and self._choice:
                 self._choice[-1][0] = 1
         if tag in ("textarea", "style", "script", "title"):
@@ -140,6 +151,9 @@ class PageParser(HTMLParser):
             self._open.append(tag)
             self._text = []
             self._text_line = line
+            if tag == "textarea" and any(element[2] for element in self._elements):
+                name = values.get("id") or values.get("aria-label") or "(no id or aria-label)"
+                self._box = (line, name, values.get("rows"))
 
     def handle_startendtag(self, tag: str, attrs: list[tuple[str, str | None]]) -> None:
         self.handle_starttag(tag, attrs)
@@ -150,7 +164,7 @@ class PageParser(HTMLParser):
         for i in range(len(self._elements) - 1, -1, -1):
             if self._elements[i][0] == tag:
                 for element in reversed(self._elements[i:]):
-                    self._finish(element[2] if len(element) > 2 else None)
+                    self._finish(element[3] if len(element) > 3 else None)
                 del self._elements[i:]
                 return
 
@@ -169,15 +183,26 @@ class PageParser(HTMLParser):
                 self.styles.append((self._text_line, text))
             elif tag == "script":
                 self.scripts.append((self._text_line, text))
-            elif tag == "textarea" and any(element[1] for element in self._elements):
+            elif tag == "textarea":
                 # The browser drops a newline straight after <textarea>.
                 first_line = self._text_line + (1 if text.startswith("\n") else 0)
-                self.examples.append((first_line, html.unescape(text.removeprefix("\n"))))
+                code = html.unescape(text.removeprefix("\n"))
+                if any(element[1] for element in self._elements):
+                    self.examples.append((first_line, code))
+                if self._box:
+                    self.code_boxes.append((*self._box, code))
+                    self._box = None
         self._close(tag)
 
     def handle_data(self, data: str) -> None:
         if self._open:
             self._text.append(data)
+
+
+def code_lines(code: str) -> int:
+    """How many lines a box shows `code` on: a final newline ends the last
+    line; it does not begin another."""
+    return code.removesuffix("\n").count("\n") + 1
 
 
 _VOID_ELEMENTS = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
@@ -281,6 +306,14 @@ def check_page(page: Path, root: Path, problems: Problems) -> None:
         check_script_text(script, problems, name, line)
     for line, code in parser.examples:
         check_example(code, page, root, problems, name, line)
+    for line, box, rows, code in parser.code_boxes:
+        lines = code_lines(code)
+        if rows is None:
+            problems.add(f"{name}:{line}", f"code box {box!r} has no rows for its {lines} line(s) of code: "
+                         f'set rows="{lines}"')
+        elif rows.strip() != str(lines):
+            problems.add(f"{name}:{line}", f'code box {box!r} has rows="{rows}" for {lines} line(s) of code: '
+                         f'set rows="{lines}"')
 
     for line, right, unexplained in parser.questions:
         if right != 1:

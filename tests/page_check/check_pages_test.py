@@ -44,7 +44,7 @@ CASES = [
 <img src="data:image/gif;base64,R0lGODlhAQABAAAAACw=" alt="">.</p>
 <p style="background: url('assets/pic.png')">Back to <a href="#top">the top</a>.</p>
 <pre><code>&lt;script src="https://cdn.example.com/lib.js"&gt;&lt;/script&gt;</code></pre>
-<div class="tryit"><label for="t">Try</label><textarea id="t">
+<div class="tryit"><label for="t">Try</label><textarea id="t" rows="2">
 <p>Visit <a href="https://example.com/">example.com</a> or //example.org.</p>
 <img src="assets/missing-on-purpose.png" alt="broken">
 </textarea></div>
@@ -95,7 +95,7 @@ CASES = [
      "01.dat:2: link '02.dat': pages do not link"),
     ("link to an id that does not exist", {"01.dat": page('<a href="#quiz">quiz</a>')},
      "01.dat:2: link to #quiz, which is no id on this page"),
-    ("live example that loads from the web", {"01.dat": page("""<div class="tryit"><textarea>
+    ("live example that loads from the web", {"01.dat": page("""<div class="tryit"><textarea rows="2">
 <p>Fine</p>
 <img src="https://example.com/cat.jpg" alt="cat">
 </textarea></div>""")},
@@ -151,6 +151,24 @@ CASES = [
      "01.dat: does not link the shared stylesheet assets/lesson.css"),
 ]
 
+# A code box's rows against its lines of code, counted as the browser reads
+# the box: rows attribute (None: none), text between the tags, the problem
+# expected or None.
+THREE = "\n<p>a</p>\n<p>b</p>\n<p>c</p>\n"
+ROWS_CASES = [
+    ("rows as many as the lines", '"3"', THREE, None),
+    ("fewer rows than lines", '"2"', THREE, 'code box \'box\' has rows="2" for 3 line(s) of code: set rows="3"'),
+    ("more rows than lines", '"4"', THREE, 'code box \'box\' has rows="4" for 3 line(s) of code'),
+    ("no rows at all", None, THREE, "code box 'box' has no rows for its 3 line(s) of code"),
+    ("code on the line of <textarea>", '"2"', "<p>a</p>\n<p>b</p>\n", None),
+    ("only the first newline is dropped", '"2"', "\n\n<p>a</p>\n", None),
+    ("a final newline is no line", '"3"', "\n<p>a</p>\n<p>b</p>\n", 'code box \'box\' has rows="3" for 2 line(s)'),
+    ("no final newline", '"2"', "\n<p>a</p>\n<p>b</p>", None),
+    ("a blank last line is a line", '"3"', "\n<p>a</p>\n<p>b</p>\n\n", None),
+    ("entities are characters", '"1"', "\n<p>Milk &amp; honey &lt;b&gt;</p>\n", None),
+    ("a newline written as an entity", '"1"', "\n<p>a</p>&#10;<p>b</p>\n", 'code box \'box\' has rows="1" for 2 line(s)'),
+]
+
 
 def build(root, files):
     for name, text in {**KIT, **files}.items():
@@ -171,6 +189,31 @@ class CheckPagesTest(unittest.TestCase):
                 else:
                     self.assertEqual(len(problems), 1, problems)
                     self.assertTrue(problems[0].startswith(expected), problems)
+
+    def test_code_box_rows_match_its_lines(self):
+        places = {
+            "live example": '<div class="tryit"><label for="box">B</label>\n<textarea id="box"{}>{}</textarea></div>',
+            "solution": '<details class="solution"><summary>S</summary>\n'
+                        '<textarea aria-label="box"{} readonly>{}</textarea></details>',
+        }
+        for place, markup in places.items():
+            for name, rows, text, expected in ROWS_CASES:
+                attribute = "" if rows is None else f" rows={rows}"
+                with self.subTest(f"{place}: {name}"), tempfile.TemporaryDirectory() as temp:
+                    root = Path(temp) / "pages"
+                    build(root, {"01.dat": page(markup.format(attribute, text))})
+                    problems = check_pages.check_tree(root, require_sections=False)
+                    if expected is None:
+                        self.assertEqual(problems, [])
+                    else:
+                        self.assertEqual(len(problems), 1, problems)
+                        self.assertTrue(problems[0].startswith("01.dat:3: " + expected), problems)
+
+    def test_textareas_that_are_no_code_box_need_no_rows(self):
+        with tempfile.TemporaryDirectory() as temp:
+            root = Path(temp) / "pages"
+            build(root, {"01.dat": page('<form><textarea name="notes">\na\nb\n</textarea></form>')})
+            self.assertEqual(check_pages.check_tree(root, require_sections=False), [])
 
     def test_missing_section_pages_are_named(self):
         with tempfile.TemporaryDirectory() as temp:
