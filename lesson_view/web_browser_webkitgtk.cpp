@@ -154,6 +154,11 @@ class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     // hold: the lessons need about a fifth of it.
     static constexpr guint kWatchdogMs = 500;
     static constexpr std::uintmax_t kWebProcessLimitBytes = std::uintmax_t(1) << 30;
+    // A page piling up memory adds hundreds of megabytes in one period:
+    // past half the bound, its memory is looked at ten times as often, so
+    // that it is stopped near the bound and not far past it.
+    static constexpr guint kCloseWatchMs = 50;
+    static constexpr std::uintmax_t kCloseWatchBytes = kWebProcessLimitBytes / 2;
     // How long the page on screen may leave the watchdog's probe unanswered.
     // While the learner waits for it (a section just chosen, or loaded again
     // in front of them, until it has been up for kComingUpUs), 3 s: a page
@@ -211,7 +216,7 @@ public:
 
     ~WebKitBrowser() override {
         if (m_report) g_source_remove(m_report);
-        for (guint source : {m_spareTimer, m_dueNow, m_dueTimer})
+        for (guint source : {m_spareTimer, m_dueNow, m_dueTimer, m_closeWatch})
             if (source) g_source_remove(source);
         g_source_remove(m_watchdog);
         g_cancellable_cancel(m_cancel);
@@ -595,8 +600,12 @@ private:
         WebKitWebView* view = b->m_shown->view;
         const gint64 now = g_get_monotonic_time();
         const std::vector<pid_t> engine = engineProcesses();
-        bool tooBig = false;
-        for (pid_t pid : engine) tooBig = tooBig || residentBytes(pid) > kWebProcessLimitBytes;
+        const std::uintmax_t largest = largestOf(engine);
+        const bool tooBig = largest > kWebProcessLimitBytes;
+        if (!tooBig && largest > kCloseWatchBytes && !b->m_closeWatch) {
+            b->m_closeWatched = engine;
+            b->m_closeWatch = g_timeout_add(kCloseWatchMs, &WebKitBrowser::watchClosely, b);
+        }
         const gint64 ran = b->ranSinceLastLook(now, engine);
         if (b->m_probeOut) b->m_probeRan += ran;
         const gint64 limit = webkit_web_view_get_is_web_process_responsive(view)
@@ -604,10 +613,7 @@ private:
                                  : std::min(b->m_probeLimit, b->m_awaitedLimitUs);
         const bool hung = b->m_probeOut && b->m_probeRan > limit;
         if (tooBig || hung) {
-            b->m_stopReason =
-                tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
-            b->m_probeOut = false;
-            webkit_web_view_terminate_web_process(view);
+            b->stopEngine(tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
         } else if (!b->m_probeOut && !b->m_shown->path.empty()) {
             b->m_probeOut = true;
             b->m_probeRan = 0;
@@ -616,6 +622,29 @@ private:
                                                 &WebKitBrowser::probeAnswered, b);
         }
         return G_SOURCE_CONTINUE;
+    }
+
+    // Between the watchdog's looks, while a web process holds more than
+    // half the bound: its memory only, among the processes last found.
+    static gboolean watchClosely(gpointer self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        const std::uintmax_t largest = largestOf(b->m_closeWatched);
+        if (largest > kWebProcessLimitBytes) b->stopEngine(WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+        if (largest > kCloseWatchBytes && largest <= kWebProcessLimitBytes) return G_SOURCE_CONTINUE;
+        b->m_closeWatch = 0;
+        return G_SOURCE_REMOVE;
+    }
+
+    static std::uintmax_t largestOf(const std::vector<pid_t>& engine) {
+        std::uintmax_t largest = 0;
+        for (pid_t pid : engine) largest = std::max(largest, residentBytes(pid));
+        return largest;
+    }
+
+    void stopEngine(WebKitWebProcessTerminationReason reason) {
+        m_stopReason = reason;
+        m_probeOut = false;
+        webkit_web_view_terminate_web_process(m_shown->view);
     }
 
     static void probeAnswered(GObject* view, GAsyncResult* result, gpointer self) {
@@ -804,6 +833,8 @@ private:
     guint m_dueNow = 0;    // loads views drawn since they came to the front
     guint m_dueTimer = 0;  // and those that were not drawn in time
     guint m_watchdog = 0;
+    guint m_closeWatch = 0;              // the closer look at memory, while one is due
+    std::vector<pid_t> m_closeWatched;  // the engine's processes it looks at
     GCancellable* m_cancel = g_cancellable_new();
     bool m_probeOut = false;  // a probe sent and not yet answered
     gint64 m_probeRan = 0;    // how long the web process has run since it was sent
