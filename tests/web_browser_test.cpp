@@ -34,6 +34,13 @@ namespace fs = std::filesystem;
 using lesson_view::WebBrowser;
 using tagwise_test::waitFor;
 
+// The lesson kit beside the pages in `folder`, as the program ships it.
+void copyKit(const fs::path& folder) {
+    fs::create_directories(folder / "assets");
+    for (const char* kit : {"lesson.js", "loop-guard.js"})
+        fs::copy_file(fs::path(TAGWISE_APP_DIR) / "assets" / kit, folder / "assets" / kit);
+}
+
 void writePage(const fs::path& file, const std::string& body) {
     std::ofstream(file) << "<!DOCTYPE html><html><head><title>t</title></head><body>" << body
                         << "<p id=\"end\" style=\"margin-top:2000px\">end</p></body></html>";
@@ -449,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and an example that runs scripts, tall enough to scroll.
 const char* const kKitPage = R"(<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>k</title>
 <script src="assets/lesson.js"></script></head><body>
-<div class="tryit"><label for="t1">Try it: one</label><textarea id="t1"><p>one</p></textarea></div>
+<div class="tryit" data-height="60"><label for="t1">Try it: one</label><textarea id="t1"><p>one</p></textarea></div>
 <div class="challenge" data-challenge><div class="tryit"><label for="t2">Your code</label>
 <textarea id="t2"><p>two</p></textarea></div>
 <ul class="checks"><li data-has="strong">Make a word strong.</li></ul>
@@ -493,9 +500,7 @@ class LearnersWork : public KeptPages {
 public:
     void SetUp() override {
         KeptPages::SetUp();
-        fs::create_directories(folder / "assets");
-        for (const char* kit : {"lesson.js", "loop-guard.js"})
-            fs::copy_file(fs::path(TAGWISE_APP_DIR) / "assets" / kit, folder / "assets" / kit);
+        copyKit(folder);
         std::ofstream(folder / "k.dat") << kKitPage;
         writePage(folder / "hang.dat", "hang<script>setTimeout(() => { for (;;) {} }, 100);</script>");
     }
@@ -670,6 +675,101 @@ TEST_F(LearnersWork, theHungExampleWaitsWithItsCodeForTheLearner) {
     eval(typeInto(2, "<p>mended</p>"));
     EXPECT_TRUE(becomes("!" + held + " && document.querySelectorAll('.tryit iframe')[2].srcdoc === '<p>mended</p>'"))
         << eval("document.querySelectorAll('.tryit iframe')[2].srcdoc");
+}
+
+// A long lesson whose first screen holds an example and a quiz, with a
+// challenge below them and an example far down. Before each frame the page
+// notes every part in the view that the engine has parsed whole and the kit
+// has not set up yet: a part the learner would see bare, then change.
+std::string longKitPage() {
+    std::string page = R"(<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>long</title>
+<script src="assets/lesson.js"></script>
+<script>
+window.framesSeen = 0; window.framesWhileParsing = 0; window.bare = [];
+requestAnimationFrame(function look() {
+    const loading = document.readyState === 'loading';
+    for (const part of document.querySelectorAll('[data-challenge], .tryit, .quiz')) {
+        let whole = !loading;
+        for (let n = part; n && !whole; n = n.parentNode) whole = !!n.nextSibling;
+        if (!whole || part.getBoundingClientRect().top >= innerHeight) continue;
+        const ready = part.matches('.quiz') ? !!part.querySelector('.quiz-score')
+            : part.matches('.tryit') ? !!(part.querySelector('.tryit-run') && part.querySelector('.tryit-result'))
+            : part.dataset.state === 'open';
+        if (!ready) window.bare.push(window.framesSeen + ': ' + part.className);
+    }
+    window.framesSeen += 1;
+    if (loading) window.framesWhileParsing += 1;
+    if (window.framesSeen < 20 || document.readyState !== 'complete') requestAnimationFrame(look);
+});
+</script></head><body>
+<div class="tryit" data-height="60"><label for="t1">Try it: one</label><textarea id="t1" rows="2"><p>one</p>
+<p>a line long enough to wrap in the box of the example, so that the kit grows the box by a row</p></textarea></div>
+<section class="quiz">
+<fieldset class="question"><legend>1</legend>
+<div class="choice" data-correct><label><input type="radio" name="q1"> right</label><p class="why">yes</p></div>
+<div class="choice"><label><input type="radio" name="q1"> wrong</label><p class="why">no</p></div></fieldset>
+</section>
+<p>What comes next is below the first screen.</p><p style="height:300px">Room.</p>
+<div class="challenge" data-challenge><div class="tryit"><label for="t2">Your code</label>
+<textarea id="t2"><p>two</p></textarea></div>
+<ul class="checks"><li data-has="strong">Make a word strong.</li></ul>
+<details class="solution"><summary>A solution</summary><textarea readonly><p><strong>two</strong></p></textarea></details></div>
+)";
+    for (int i = 0; i < 3000; ++i)
+        page += "<p>Paragraph " + std::to_string(i) + " of the lesson, long enough to take two lines of the view.</p>\n";
+    page += R"(<div class="tryit"><label for="t3">Try it: far down</label><textarea id="t3"><p>three</p></textarea></div>
+</body></html>
+)";
+    return page;
+}
+
+class LessonKit : public KeptPages {
+public:
+    void SetUp() override {
+        KeptPages::SetUp();
+        copyKit(folder);
+        std::ofstream(folder / "long.dat") << longKitPage();
+    }
+
+    bool becomes(const std::string& condition) { return tagwise_test::becomesInView(*browser, condition); }
+
+    // The page's parts as the kit left them once it has set them all up and
+    // two more frames have been drawn; the results' documents left out,
+    // which come as each result nears the view.
+    std::string settledParts() {
+        eval("window.settledNow = false; true");
+        EXPECT_TRUE(becomes("document.readyState === 'complete' && document.querySelectorAll('.quiz-score').length === 1"
+                            " && [...document.querySelectorAll('.tryit')].every((box) => box.querySelector('.tryit-result'))"));
+        eval("requestAnimationFrame(() => requestAnimationFrame(() => { window.settledNow = true; })); true");
+        EXPECT_TRUE(becomes("window.settledNow"));
+        return eval("(() => { const body = document.body.cloneNode(true);"
+                    " body.querySelectorAll('iframe').forEach((frame) => frame.removeAttribute('srcdoc'));"
+                    " return body.innerHTML; })()");
+    }
+};
+
+// The kit sets up what the first screen shows before that screen is drawn,
+// in every frame, also those the engine draws while it still parses a long
+// page; the rest comes after, and the page it settles into is the one the
+// kit makes when it sets up all at once (as it does for a page the engine
+// reloads where the learner left it).
+TEST_F(LessonKit, firstScreenIsNeverDrawnBareAndThePageSettlesAsIfSetUpAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(open("long"));
+    ASSERT_TRUE(becomes("window.framesSeen >= 20 && document.readyState === 'complete'"));
+    EXPECT_EQ(eval("window.bare.join('; ')"), "\"\"")
+        << "frames drawn while the page was parsed: " << eval("window.framesWhileParsing");
+    ASSERT_EQ(eval("[document.querySelector('.tryit'), document.querySelector('.quiz')]"
+                   ".every((part) => part.getBoundingClientRect().top < innerHeight)"),
+              "true")
+        << "the first screen no longer holds an example and a quiz";
+    ASSERT_EQ(eval("document.querySelector('[data-challenge]').getBoundingClientRect().top > innerHeight"), "true")
+        << "the challenge is no longer below the first screen";
+    const std::string inTwoSteps = settledParts();
+
+    const int before = loaded;
+    eval("location.reload(); true");
+    ASSERT_TRUE(waitFor([&] { return loaded > before; }));
+    EXPECT_EQ(settledParts(), inTwoSteps);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Tagwise lesson kit: turns live examples into small editors with a result
 // frame, checks the challenges' code and makes the self-check quizzes answer
 // back. Loaded in <head> without defer, so the "js" class is set before the
-// first paint and the quiz explanations never flash into view. Stores
-// nothing: what the learner changes lives in the page, and in the program
-// while it runs (see "The learner's work").
+// first paint and the quiz explanations never flash into view. What shows in
+// the first screen is set up before it is drawn, the rest after (see
+// "Setting up"). Stores nothing: what the learner changes lives in the page,
+// and in the program while it runs (see "The learner's work").
 (function () {
     "use strict";
 
@@ -765,29 +766,108 @@
     // layout knows: each example's box grows by them where the view has room,
     // so that its code shows whole before the editor (which wraps and grows
     // alike) takes its place. All read first, then all grown: one layout.
+    let fitted = 0;
     function fitCode() {
-        const growth = exampleAreas.map((area) => {
+        const areas = exampleAreas.slice(fitted);
+        fitted = exampleAreas.length;
+        const growth = areas.map((area) => {
             const over = area.scrollHeight - area.clientHeight;
             const style = getComputedStyle(area);
             if (over <= 0 || area.offsetHeight >= Math.floor(parseFloat(style.maxHeight))) return 0;
             return Math.ceil(over / parseFloat(style.lineHeight));
         });
-        exampleAreas.forEach((area, i) => {
+        areas.forEach((area, i) => {
             area.rows += growth[i];
         });
     }
 
-    function setUp() {
-        document.querySelectorAll("[data-challenge]").forEach(setUpChallenge);
-        document.querySelectorAll(".tryit").forEach((box) => setUpExample(box, null));
-        document.querySelectorAll(".quiz").forEach(setUpQuiz);
-        // In the frame about to be drawn, whose layout this then is: no
-        // layout of its own before the page is first drawn.
+    // --- Setting up ---------------------------------------------------------
+
+    // Setting up a lesson's parts (a result frame, buttons and a parse of the
+    // code per example) takes 10 to 30 ms, which would hold back a first
+    // screen that mostly shows none of them. So the parts from the top
+    // down to the first that starts below the view are set up before the
+    // page is drawn, and the rest after its first frame: below the view,
+    // where nothing that shows moves when they grow. Always in document
+    // order, which numbers the examples and questions the same way on every
+    // load (the learner's work is given back by those numbers).
+    const PARTS = "[data-challenge], .tryit, .quiz";
+    const partsSetUp = new WeakSet();
+    // Once the page would have painted a frame, at most: a page put away
+    // draws none.
+    const REST_WAIT_MS = 500;
+
+    function setUpPart(part) {
+        partsSetUp.add(part);
+        if (part.matches("[data-challenge]")) setUpChallenge(part);
+        else if (part.matches(".tryit")) setUpExample(part, null);  // unless its challenge did
+        else setUpQuiz(part);
+    }
+
+    // While the page is parsed, a part is whole once something follows it.
+    function parsed(node) {
+        if (document.readyState !== "loading") return true;
+        for (let n = node; n; n = n.parentNode) {
+            if (n.nextSibling) return true;
+        }
+        return false;
+    }
+
+    // Sets up the parts not set up yet, in order, that start above `bottom`
+    // (in the view's pixels) and are whole; true when it set up any.
+    function setUpAbove(bottom) {
+        let any = false;
+        for (const part of document.querySelectorAll(PARTS)) {
+            if (partsSetUp.has(part)) continue;
+            if (!parsed(part) || (bottom !== Infinity && part.getBoundingClientRect().top >= bottom)) break;
+            setUpPart(part);
+            any = true;
+        }
+        return any;
+    }
+
+    // The engine may draw a long page before it has parsed it all: before
+    // each frame until then, what has come into the view. Its layout is the
+    // frame's own, and so are the rows fitCode grows.
+    function beforeFrame() {
+        if (document.readyState !== "loading") return;
+        if (setUpAbove(innerHeight)) fitCode();
+        requestAnimationFrame(beforeFrame);
+    }
+
+    let restSetUp = false;
+    function setUpRest() {
+        if (restSetUp) return;
+        restSetUp = true;
+        setUpAbove(Infinity);
         requestAnimationFrame(fitCode);
+        // Every example and question is there to give the work back to.
         askForWork();
     }
 
+    // The view shows the page's top first, unless the engine puts it back
+    // where it was (a reload, back or forward) or at a fragment: then below
+    // the view is not known at the start.
+    function opensAtTop() {
+        const entry = performance.getEntriesByType ? performance.getEntriesByType("navigation")[0] : null;
+        return !location.hash && (!entry || entry.type === "navigate");
+    }
+
+    function setUp() {
+        if (document.visibilityState !== "visible" || !opensAtTop()) {
+            setUpRest();  // no frame to hurry for, or no view known
+            return;
+        }
+        setUpAbove(innerHeight);
+        // In the frame about to be drawn, whose layout this then is: no
+        // layout of its own before the page is first drawn.
+        requestAnimationFrame(fitCode);
+        requestAnimationFrame(() => setTimeout(setUpRest));
+        setTimeout(setUpRest, REST_WAIT_MS);
+    }
+
     if (document.readyState === "loading") {
+        requestAnimationFrame(beforeFrame);
         document.addEventListener("DOMContentLoaded", setUp);
     } else {
         setUp();
