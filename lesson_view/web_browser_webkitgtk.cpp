@@ -21,6 +21,7 @@
 #include <webkit2/webkit2.h>
 #include <wx/nativewin.h>
 
+#include "engine_gone_notice_gtk.h"
 #include "engine_settings.h"
 #include "injected_scripts.h"
 #include "lesson_scheme.h"
@@ -73,6 +74,7 @@ struct Page {
     bool failed = false;
     bool stopping = false;  // a load that would leave the page was refused
     bool suspect = false;   // on screen when the engine had to be stopped
+    bool stoppedShown = false;  // the view shows our page that says why it was stopped
     bool loadDue = false;   // brought to the front; its load starts once it is drawn
     WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
     // The view's own content, so that a message of its scripts names it.
@@ -417,6 +419,7 @@ private:
         restamp(page);
         page.loading = true;
         page.failed = false;
+        page.stoppedShown = false;
         page.loadDue = false;
         webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.path).c_str());
     }
@@ -427,6 +430,7 @@ private:
         restamp(page);
         page.loading = true;
         page.failed = false;
+        page.stoppedShown = false;
         page.loadDue = true;
         if (!m_dueTimer) m_dueTimer = g_timeout_add(kDrawWaitMs, &WebKitBrowser::loadDueAfterWait, this);
     }
@@ -498,6 +502,12 @@ private:
     }
 
     void show(Page& page) {
+        // The page the engine could not show comes in front of our notice
+        // again: choosing it is one more try.
+        if (m_notice) {
+            gtk_container_remove(GTK_CONTAINER(m_stack), std::exchange(m_notice, nullptr));
+            gtk_stack_set_visible_child(GTK_STACK(m_stack), GTK_WIDGET(page.view));
+        }
         if (&page == m_shown) return;
         // An alert left open in a page put away would hold up every page.
         if (m_shown->dialog) {
@@ -523,6 +533,11 @@ private:
         WebKitBrowser* b = page->browser;
         // Not a reason to forget a failure: the error page's own load starts too.
         if (event == WEBKIT_LOAD_STARTED) page->loading = true;
+        // Only a running web process commits a load: the engine can start.
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            b->m_engineRan = true;
+            b->m_engineGone = false;
+        }
         if (event != WEBKIT_LOAD_FINISHED) return;
         page->loading = false;
         if (page->stopping) {  // the end of a load kept from leaving the page
@@ -597,6 +612,7 @@ private:
     // script (the engine itself notices a hang only while input waits).
     static gboolean watch(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
+        if (b->m_notice) return G_SOURCE_CONTINUE;  // no web process, none to start
         WebKitWebView* view = b->m_shown->view;
         const gint64 now = g_get_monotonic_time();
         const std::vector<pid_t> engine = engineProcesses();
@@ -662,13 +678,22 @@ private:
     // The shared web process ended: every kept page is loaded again when next
     // shown. The page on screen is loaded again at once; if the process has
     // to be stopped again while it is still on screen, it is the cause, and
-    // the view says so instead.
+    // the view says so instead. An engine that cannot run even that page of
+    // ours, or that dies again before it ran anything at all once it was
+    // started again, is not started any more: each start would die as soon
+    // (a broken graphics driver, say), twenty times a second. The view says
+    // so in words of its own, and tries once more only when the learner
+    // chooses a section.
     static void terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
         auto* page = static_cast<Page*>(data);
         WebKitBrowser* b = page->browser;
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) reason = b->m_stopReason;
         // Every view hears of the one process's end; the one on screen tells.
-        if (page == b->m_shown && b->m_onStopped) b->m_onStopped();
+        bool ranNothing = false;
+        if (page == b->m_shown) {
+            if (b->m_onStopped) b->m_onStopped();
+            ranNothing = !std::exchange(b->m_engineRan, false);
+        }
         page->failed = true;
         page->offerWork = true;
         page->stoppedOnScreen = page == b->m_shown;
@@ -679,6 +704,10 @@ private:
             page->dialog = nullptr;
         }
         if (page != b->m_shown || page->path.empty()) return;
+        if (page->stoppedShown || (ranNothing && (page->suspect || b->m_engineGone))) {
+            b->giveUp();
+            return;
+        }
         if (!page->suspect) {
             page->suspect = true;
             b->load(*page);
@@ -692,8 +721,22 @@ private:
             stoppedMessage(reason) +
             "<p>The other sections still work. Choose this section again to load the page afresh.";
         page->loading = true;
+        page->stoppedShown = true;
         webkit_web_view_load_alternate_html(view, html.c_str(), lesson_scheme::urlForPath(page->path).c_str(),
                                             nullptr);
+    }
+
+    // The engine cannot run: our notice goes in front of the views, and
+    // nothing starts a web process until the learner chooses a section.
+    void giveUp() {
+        m_engineGone = true;
+        m_probeOut = false;
+        if (!m_notice) {
+            m_notice = newEngineGoneNotice();
+            gtk_container_add(GTK_CONTAINER(m_stack), m_notice);
+            gtk_stack_set_visible_child(GTK_STACK(m_stack), m_notice);
+        }
+        if (m_onLoad) m_onLoad(false);
     }
 
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
@@ -824,6 +867,9 @@ private:
     std::vector<WebKitUserScript*> m_scripts;    // injected into every view
     WebKitUserScript* m_errorScript = nullptr;  // too, once the tests watch for errors
     GtkWidget* m_stack = nullptr;
+    GtkWidget* m_notice = nullptr;  // in the stack, in front, while the engine cannot run
+    bool m_engineRan = false;       // the web process running now has committed a load
+    bool m_engineGone = false;      // given up since the engine last ran anything
     wxNativeWindow* m_window = nullptr;
     std::vector<std::unique_ptr<Page>> m_pages;
     Page* m_shown = nullptr;

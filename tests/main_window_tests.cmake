@@ -42,7 +42,7 @@ set_tests_properties(example_loops_test PROPERTIES LABELS "gui;pages")
 
 # The lesson view on its own: pages kept ready and brought back.
 add_executable(web_browser_test web_browser_test.cpp)
-target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main)
+target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
 target_compile_definitions(web_browser_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
 add_dependencies(web_browser_test tagwise_pages)
 tagwise_gui_test(web_browser_test)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <gtk/gtk.h>
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -312,6 +315,78 @@ TEST_P(StarvedPage, isNotStopped) {
 INSTANTIATE_TEST_SUITE_P(Cases, StarvedPage,
                          ::testing::Values(StarvedCase{"whileItComesUp", true}, StarvedCase{"longUp", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A web engine that cannot start at all, as on a machine whose graphics
+// are broken, is not started over and over: its web process aborts at
+// once, the view reloads once, then stops trying and says so in its own
+// words where the lesson would be, and the machine goes quiet. Each section
+// chosen then is one more try. (With no driver for the graphics library
+// to find, WebKit's web process aborts as it starts.)
+class EngineThatCannotStart : public KeptPages {
+public:
+    void SetUp() override {
+        if (const char* value = getenv(kVariable)) before = value;
+        setenv(kVariable, "/nonexistent", 1);
+        KeptPages::SetUp();
+    }
+    void TearDown() override {
+        KeptPages::TearDown();
+        if (before)
+            setenv(kVariable, before->c_str(), 1);
+        else
+            unsetenv(kVariable);
+    }
+
+    // The text of the labels the view shows in its own place; nothing while
+    // it shows a page.
+    std::string wordsShown() {
+        auto* stack = static_cast<GtkWidget*>(browser->window()->GetHandle());
+        GtkWidget* shown = GTK_IS_STACK(stack) ? gtk_stack_get_visible_child(GTK_STACK(stack)) : nullptr;
+        std::string words;
+        collectLabels(shown, words);
+        return words;
+    }
+
+private:
+    static void collectLabels(GtkWidget* widget, std::string& words) {
+        if (!widget || !gtk_widget_is_drawable(widget)) return;
+        if (GTK_IS_LABEL(widget)) words += std::string(gtk_label_get_text(GTK_LABEL(widget))) + "\n";
+        if (!GTK_IS_CONTAINER(widget)) return;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c; c = c->next) collectLabels(GTK_WIDGET(c->data), words);
+        g_list_free(children);
+    }
+
+    static constexpr const char* kVariable = "__EGL_VENDOR_LIBRARY_DIRS";
+    std::optional<std::string> before;
+};
+
+TEST_F(EngineThatCannotStart, isTriedOnceMoreEachTimeASectionIsChosenAndSaysSo) {
+    using namespace std::chrono_literals;
+    int ends = 0;  // of a web process: each one started has ended
+    lesson_view::testHooks(*browser).onEngineStopped([&] { ends += 1; });
+    browser->Navigate(path("a"));
+    std::string words;
+    ASSERT_TRUE(waitFor([&] { return !(words = wordsShown()).empty(); }, 10s))
+        << "no words in the view's place; " << ends << " web processes ended meanwhile";
+    EXPECT_NE(words.find("could not start"), std::string::npos) << words;
+    EXPECT_LE(ends, 3);
+    int given = ends;
+    EXPECT_FALSE(waitFor([&] { return ends > given || !webProcesses().empty(); }, 2s))
+        << "the engine was started again: " << ends - given << " more ended";
+
+    // The same section again, then another: one try each, and the words again.
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        given = ends;
+        browser->Navigate(path(name));
+        ASSERT_TRUE(waitFor([&] { return ends > given; }, 10s)) << "not tried again";
+        EXPECT_TRUE(waitFor([&] { return !wordsShown().empty(); }, 5s));
+        EXPECT_FALSE(waitFor([&] { return ends > given + 1 || !webProcesses().empty(); }, 2s))
+            << ends - given << " tries";
+        EXPECT_EQ(ends, given + 1);
+    }
+}
 
 // A byte range of a lesson file is answered with just those bytes, as a
 // player seeking in a file asks for it; the folder's types come along.
