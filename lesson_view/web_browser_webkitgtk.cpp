@@ -731,6 +731,8 @@ private:
     void giveUp() {
         m_engineGone = true;
         m_probeOut = false;
+        // A view made ready would start the engine for nothing.
+        if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
         if (!m_notice) {
             m_notice = newEngineGoneNotice();
             gtk_container_add(GTK_CONTAINER(m_stack), m_notice);

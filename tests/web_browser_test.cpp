@@ -111,6 +111,26 @@ public:
         failed = 0;  // the stopped page reports its load as failed
     }
 
+    // The text of the labels the view shows in its own place; nothing while
+    // it shows a page.
+    std::string wordsShown() {
+        auto* stack = static_cast<GtkWidget*>(browser->window()->GetHandle());
+        GtkWidget* shown = GTK_IS_STACK(stack) ? gtk_stack_get_visible_child(GTK_STACK(stack)) : nullptr;
+        std::string words;
+        collectLabels(shown, words);
+        return words;
+    }
+
+    // The text of the labels drawn at or below `widget`, a line each.
+    static void collectLabels(GtkWidget* widget, std::string& words) {
+        if (!widget || !gtk_widget_is_drawable(widget)) return;
+        if (GTK_IS_LABEL(widget)) words += std::string(gtk_label_get_text(GTK_LABEL(widget))) + "\n";
+        if (!GTK_IS_CONTAINER(widget)) return;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c; c = c->next) collectLabels(GTK_WIDGET(c->data), words);
+        g_list_free(children);
+    }
+
     static inline wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
     fs::path folder;
@@ -337,26 +357,7 @@ public:
             unsetenv(kVariable);
     }
 
-    // The text of the labels the view shows in its own place; nothing while
-    // it shows a page.
-    std::string wordsShown() {
-        auto* stack = static_cast<GtkWidget*>(browser->window()->GetHandle());
-        GtkWidget* shown = GTK_IS_STACK(stack) ? gtk_stack_get_visible_child(GTK_STACK(stack)) : nullptr;
-        std::string words;
-        collectLabels(shown, words);
-        return words;
-    }
-
 private:
-    static void collectLabels(GtkWidget* widget, std::string& words) {
-        if (!widget || !gtk_widget_is_drawable(widget)) return;
-        if (GTK_IS_LABEL(widget)) words += std::string(gtk_label_get_text(GTK_LABEL(widget))) + "\n";
-        if (!GTK_IS_CONTAINER(widget)) return;
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* c = children; c; c = c->next) collectLabels(GTK_WIDGET(c->data), words);
-        g_list_free(children);
-    }
-
     static constexpr const char* kVariable = "__EGL_VENDOR_LIBRARY_DIRS";
     std::optional<std::string> before;
 };
@@ -386,6 +387,30 @@ TEST_F(EngineThatCannotStart, isTriedOnceMoreEachTimeASectionIsChosenAndSaysSo) 
             << ends - given << " tries";
         EXPECT_EQ(ends, given + 1);
     }
+}
+
+// An engine that ends while it shows only our own page saying why a page
+// was stopped (here killed from outside, as a crash would end it) cannot
+// be blamed on a lesson: it is left stopped, with the view's own words,
+// until a section is chosen, which then shows as usual.
+TEST_F(KeptPages, anEngineThatEndsWhileItSaysWhyAPageWasStoppedWaitsForASection) {
+    using namespace std::chrono_literals;
+    writePage(folder / "hang.dat", "hang<script>setTimeout(() => { for (;;) {} }, 100);</script>");
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    ASSERT_NO_FATAL_FAILURE(showUntilStopped("hang", 20s));
+    int ends = 0;
+    lesson_view::testHooks(*browser).onEngineStopped([&] { ends += 1; });
+    const std::vector<pid_t> running = webProcesses();
+    ASSERT_FALSE(running.empty());
+    for (pid_t pid : running) kill(pid, SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !wordsShown().empty(); }, 10s)) << ends << " web processes ended";
+    EXPECT_FALSE(waitFor([&] { return ends > 1 || !webProcesses().empty(); }, 2s))
+        << "the engine was started again: " << ends << " ended";
+    EXPECT_EQ(failed, 1) << "the page's end is its load's failure";
+    failed = 0;
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    EXPECT_EQ(bodyText(), "\"b\"");
+    EXPECT_EQ(wordsShown(), "");
 }
 
 // A byte range of a lesson file is answered with just those bytes, as a
