@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -184,10 +185,11 @@ protected:
         copy = std::make_unique<tagwise_test::ProgramCopy>(TAGWISE_EXE, "a11y");
         // The links' handler is the private desktop's recorder.
         const std::string urls = desktop.root();
-        tagwise_test::Environment env(
-            urls + "/home", copy->runtime,
-            {"XDG_CONFIG_HOME=" + urls + "/config", "XDG_DATA_HOME=" + urls + "/data",
-             "XDG_CACHE_HOME=" + urls + "/cache", "XDG_CONFIG_DIRS=" + urls + "/system"});
+        std::vector<std::string> overrides = {
+            "XDG_CONFIG_HOME=" + urls + "/config", "XDG_DATA_HOME=" + urls + "/data",
+            "XDG_CACHE_HOME=" + urls + "/cache", "XDG_CONFIG_DIRS=" + urls + "/system"};
+        for (const std::string& setting : machine()) overrides.push_back(setting);
+        tagwise_test::Environment env(urls + "/home", copy->runtime, overrides);
         ASSERT_TRUE(copy->start(env));
         ASSERT_TRUE(waitFor([&] {
             return (mainWindow = topLevel("Tagwise 1.0")) &&
@@ -199,6 +201,10 @@ protected:
     }
 
     void TearDown() override { copy.reset(); }
+
+    // What the machine the program starts on is like, as "NAME=value"
+    // settings of its environment.
+    virtual std::vector<std::string> machine() const { return {}; }
 
     // The program's accessible application: the one with its process id.
     Object application() {
@@ -355,6 +361,55 @@ TEST_F(ScreenReader, pressingExitEndsTheProgram) {
     int status = -1;
     ASSERT_TRUE(waitFor([&] { return copy->exited(&status); }, 5s));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// On a machine where the web engine cannot start (its graphics library
+// finds no driver, so that each web process aborts as it starts), the
+// learner hears and reads, where the lesson would be, that it could not be
+// shown and what to try; the program does not start the engine over and
+// over meanwhile, and Exit still leaves nothing running.
+class ScreenReaderWithoutEngine : public ScreenReader {
+protected:
+    std::vector<std::string> machine() const override { return {"__EGL_VENDOR_LIBRARY_DIRS=/nonexistent"}; }
+
+    // The view's own words, once it shows them.
+    Object words() {
+        for (const Object& label : withRole(mainWindow, ATSPI_ROLE_LABEL))
+            if (nameOf(label).find("could not start") != std::string::npos && hasState(label, ATSPI_STATE_SHOWING))
+                return label;
+        return nullptr;
+    }
+
+    bool engineRuns() {
+        for (pid_t pid : tagwise_test::processTree(copy->pid))
+            if (std::filesystem::path(taken(g_file_read_link(("/proc/" + std::to_string(pid) + "/exe").c_str(),
+                                                              nullptr)))
+                    .filename() == "WebKitWebProcess")
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ScreenReaderWithoutEngine, hearsWhereTheLessonWouldBeThatItCouldNotBeShown) {
+    Object said;
+    ASSERT_TRUE(waitFor([&] { return (said = words()) != nullptr; }, 10s)) << describe(mainWindow);
+    const Extents e = extentsOf(said);
+    EXPECT_EQ(e.x, 168);
+    EXPECT_EQ(e.y, 80);
+    EXPECT_EQ(e.width, 545);
+    EXPECT_EQ(e.height, 449);
+    EXPECT_FALSE(waitFor([&] { return engineRuns(); }, 2s)) << "the engine is started again and again";
+
+    ASSERT_TRUE(press(button("Basics")));
+    EXPECT_TRUE(waitFor([&] { return checkedIndicators() == std::vector<std::string>{"Basics"}; }, 5s));
+    EXPECT_TRUE(waitFor([&] { return words() != nullptr; }, 10s)) << describe(mainWindow);
+    EXPECT_FALSE(waitFor([&] { return engineRuns(); }, 2s)) << "the engine is started again and again";
+
+    const std::vector<pid_t> processes = tagwise_test::processTree(copy->pid);
+    ASSERT_TRUE(press(button("Exit")));
+    ASSERT_TRUE(waitFor([&] { return copy->exited(); }, 5s));
+    EXPECT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), tagwise_test::alive); }, 1s))
+        << "a process of the program outlived it";
 }
 
 // The About window paints its controls itself; they are still there for a

@@ -38,36 +38,16 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     return tagwise_test::waitFor(done, timeout);
 }
 
+using tagwise_test::alive;
 using tagwise_test::pageColour;
+using tagwise_test::processTree;
 
-
-// The program's process and every process it started, by id.
-std::vector<pid_t> processTree(pid_t root) {
-    std::vector<pid_t> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        std::error_code ec;
-        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(tree[i]) + "/task", ec)) {
-            std::ifstream children(task.path() / "children");
-            for (pid_t child; children >> child;) tree.push_back(child);
-        }
-    }
-    return tree;
-}
 
 std::uintmax_t residentBytes(pid_t pid) {
     std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
     std::uintmax_t size = 0, resident = 0;
     statm >> size >> resident;
     return resident * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Running, that is: neither gone nor a zombie waiting for its parent.
-bool alive(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const std::size_t end = line.rfind(')');
-    return end != std::string::npos && line.size() > end + 2 && line[end + 2] != 'Z';
 }
 
 class Program : public ::testing::Test {

@@ -19,9 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -67,6 +67,29 @@ inline std::vector<ProgramWindow> visibleProgramWindows(Display* display) {
     return found;
 }
 
+// The program's process and every process it started, by id.
+inline std::vector<pid_t> processTree(pid_t root) {
+    std::vector<pid_t> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        std::error_code ec;
+        for (const auto& task :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(tree[i]) + "/task", ec)) {
+            std::ifstream children(task.path() / "children");
+            for (pid_t child; children >> child;) tree.push_back(child);
+        }
+    }
+    return tree;
+}
+
+// Running, that is: neither gone nor a zombie waiting for its parent.
+inline bool alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && line.size() > end + 2 && line[end + 2] != 'Z';
+}
+
 // This process's environment with a home of the program's own: HOME and the
 // XDG folders point into `home`, the runtime folder at `runtime` (a session
 // always has one; without it GLib would create ~/.cache). `overrides`
@@ -75,7 +98,7 @@ inline std::vector<ProgramWindow> visibleProgramWindows(Display* display) {
 class Environment {
 public:
     Environment(const std::filesystem::path& home, const std::filesystem::path& runtime,
-                std::initializer_list<std::string> overrides = {}, std::initializer_list<std::string> drop = {}) {
+                const std::vector<std::string>& overrides = {}, const std::vector<std::string>& drop = {}) {
         std::vector<std::string> replaced = {"HOME=",          "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
                                              "XDG_DATA_HOME=", "XDG_STATE_HOME=",  "XDG_RUNTIME_DIR="};
         for (const std::string& o : overrides) replaced.push_back(o.substr(0, o.find('=') + 1));
