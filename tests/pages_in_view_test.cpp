@@ -99,19 +99,23 @@ protected:
     // Runs example `i` at once with `extra` after its own code. The page
     // keeps the latest message the result frame sends with `token` in
     // tagwiseReports, and in tagwiseLoads, for each load of the frame from
-    // then on, how many frames the loaded document holds.
+    // then on, how many frames the loaded document holds. The frame may be
+    // made by the run itself: it is heard from the example's box.
     void runExampleWith(int i, const std::string& extra, int token) {
         eval("(() => { const box = " + exampleBox(i) + ";"
-             " const frame = box.querySelector('iframe');"
              " if (!window.tagwiseReports) {"
              "   window.tagwiseReports = {};"
-             "   window.tagwiseFrames = {};"
-             "   addEventListener('message', (e) => { const f = e.data && window.tagwiseFrames[e.data.tagwiseTest];"
+             "   window.tagwiseBoxes = {};"
+             "   addEventListener('message', (e) => { const box = e.data && window.tagwiseBoxes[e.data.tagwiseTest];"
+             "     const f = box && box.querySelector('iframe');"
              "     if (f && e.source === f.contentWindow) window.tagwiseReports[e.data.tagwiseTest] = e.data; });"
+             "   document.addEventListener('load', (e) => { const box = window.tagwiseLoadsOf;"
+             "     if (e.target.localName === 'iframe' && box.contains(e.target))"
+             "       window.tagwiseLoads.push(e.target.contentWindow.length); }, true);"
              " }"
-             " window.tagwiseFrames[" + std::to_string(token) + "] = frame;"
+             " window.tagwiseBoxes[" + std::to_string(token) + "] = box;"
              " window.tagwiseLoads = [];"
-             " frame.onload = () => { window.tagwiseLoads.push(frame.contentWindow.length); };"
+             " window.tagwiseLoadsOf = box;"
              " const area = box.querySelector('textarea');"
              " area.value = area.defaultValue + " + tagwise_test::jsString(extra) + ";"
              " box.querySelector('.tryit-run').click();"
@@ -142,11 +146,12 @@ TEST_P(PageInView, loadsWithoutScriptErrorsAndExamplesRedraw) {
     const int examples = std::stoi(eval("document.querySelectorAll('.tryit').length").value_or("0"));
     for (int i = 0; i < examples; ++i) {
         const std::string box = exampleBox(i);
-        ASSERT_TRUE(becomes(box + ".querySelector('iframe')")) << page << " example " << i << " has no result frame";
+        ASSERT_TRUE(becomes(box + ".querySelector('.tryit-result')")) << page << " example " << i << " has no result";
+        // Its frame, made by now or by the edit, is heard loading from the box.
         eval("(() => { const box = " + box + ";"
-             "  const frame = box.querySelector('iframe');"
              "  window.tagwiseProbe = false;"
-             "  frame.addEventListener('load', () => { window.tagwiseProbe = true; }, {once: true});"
+             "  box.addEventListener('load', (e) => { if (e.target.localName === 'iframe') window.tagwiseProbe = true; },"
+             "    {capture: true, once: true});"
              "  const area = box.querySelector('textarea');"
              "  area.value = '<p>changed by the test</p>';"
              "  area.dispatchEvent(new Event('input', {bubbles: true}));"
@@ -834,9 +839,14 @@ TEST_F(PageInView, aJumpWithinAResultIsNoNewLoadOfIt) {
         "  setTimeout(() => { document.querySelector('a').click(); parent.postMessage({tagwiseTest: 'jumped'}, '*'); }, 1000);\n"
         "  setTimeout(() => parent.postMessage({tagwiseTest: 'late'}, '*'), 2600);\n"
         "});</script>";
+    // Its frame comes as it nears the view; a load of the document it had
+    // before the run is none of the run's.
+    eval(box + ".querySelector('.tryit-result').scrollIntoView({block: 'center'}); true");
+    ASSERT_TRUE(becomes(box + ".querySelector('iframe')"));
     eval("(() => { const box = " + box + "; const frame = box.querySelector('iframe');"
          " window.tagwiseSaid = []; window.tagwiseJumps = 0; let loaded = false;"
-         " frame.addEventListener('load', () => { if (loaded) window.tagwiseJumps += 1; loaded = true; });"
+         " frame.addEventListener('load', () => { if (!frame.srcdoc.includes('tagwiseTest')) return;"
+         "   if (loaded) window.tagwiseJumps += 1; loaded = true; });"
          " addEventListener('message', (e) => { if (e.source === frame.contentWindow && e.data && e.data.tagwiseTest)"
          "   tagwiseSaid.push(e.data.tagwiseTest); });"
          " document.addEventListener('tagwise-work', (e) => {"

@@ -40,7 +40,7 @@ using tagwise_test::waitFor;
 // The lesson kit beside the pages in `folder`, as the program ships it.
 void copyKit(const fs::path& folder) {
     fs::create_directories(folder / "assets");
-    for (const char* kit : {"lesson.js", "loop-guard.js"})
+    for (const char* kit : {"lesson.js", "lesson.css", "loop-guard.js"})
         fs::copy_file(fs::path(TAGWISE_APP_DIR) / "assets" / kit, folder / "assets" / kit);
 }
 
@@ -612,7 +612,7 @@ public:
     // Opens the kit page and does the learner's work in it.
     void work() {
         ASSERT_NO_FATAL_FAILURE(open("k"));
-        ASSERT_TRUE(becomes("document.querySelectorAll('.tryit iframe').length === 3"));
+        ASSERT_TRUE(becomes("document.querySelectorAll('.tryit-result').length === 3"));
         eval(typeInto(0, "<p>mine</p>"));
         eval(typeInto(1, "<p><strong>done</strong></p>"));
         eval("document.querySelectorAll('.question input')[1].click();"
@@ -630,7 +630,7 @@ public:
     // Opens the kit page again and waits until its kit has settled.
     void comeBack() {
         ASSERT_NO_FATAL_FAILURE(open("k"));
-        ASSERT_TRUE(becomes("document.querySelectorAll('.tryit iframe').length === 3 && "
+        ASSERT_TRUE(becomes("document.querySelectorAll('.tryit-result').length === 3 && "
                             "document.readyState === 'complete'"));
     }
 };
@@ -823,12 +823,33 @@ requestAnimationFrame(function look() {
     return page;
 }
 
+// A lesson with an example at the top, one halfway down and three at the
+// end, each far out of the others' reach: every result frame it loads is
+// noted, by its name, in window.framesLoaded.
+std::string farKitPage() {
+    std::string room;
+    for (int i = 0; i < 400; ++i) room += "<p>Paragraph " + std::to_string(i) + " of the lesson.</p>\n";
+    const auto example = [](const char* id, const char* label, const char* code) {
+        return std::string("<div class=\"tryit\"><label for=\"") + id + "\">" + label + "</label><textarea id=\"" + id +
+               "\"><p>" + code + "</p></textarea></div><p class=\"after\">after " + id + "</p>\n";
+    };
+    return std::string(R"(<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>far</title>
+<link rel="stylesheet" href="assets/lesson.css"><script src="assets/lesson.js"></script>
+<script>window.framesLoaded = []; document.addEventListener('load', (e) => {
+    if (e.target.localName === 'iframe') window.framesLoaded.push(e.target.title); }, true);</script>
+</head><body>
+)") + example("top", "Try it: top", "top") + room + example("middle", "Try it: middle", "middle") + room +
+           example("run", "Try it: run", "run") + example("keys", "Try it: keys", "keys") +
+           example("near", "Try it: near", "near") + "</body></html>\n";
+}
+
 class LessonKit : public KeptPages {
 public:
     void SetUp() override {
         KeptPages::SetUp();
         copyKit(folder);
         std::ofstream(folder / "long.dat") << longKitPage();
+        std::ofstream(folder / "far.dat") << farKitPage();
     }
 
     bool becomes(const std::string& condition) { return tagwise_test::becomesInView(*browser, condition); }
@@ -870,6 +891,66 @@ TEST_F(LessonKit, firstScreenIsNeverDrawnBareAndThePageSettlesAsIfSetUpAtOnce) {
     eval("location.reload(); true");
     ASSERT_TRUE(waitFor([&] { return loaded > before; }));
     EXPECT_EQ(settledParts(), inTwoSteps);
+}
+
+// A result's frame is made only when the result is first drawn: as its
+// example nears the view, or on Run, Ctrl+Enter or typing, whichever comes
+// first; until then its room is kept, so that nothing moves when it comes.
+TEST_F(LessonKit, aResultFrameIsMadeWhenTheResultIsFirstDrawn) {
+    ASSERT_NO_FATAL_FAILURE(open("far"));
+    const auto example = [](const char* id) {
+        return std::string("document.getElementById('") + id + "').closest('.tryit')";
+    };
+    const auto frameOf = [&](const char* id) { return example(id) + ".querySelector('iframe')"; };
+    const auto drawn = [&](const char* id, const char* code) {
+        return "window.framesLoaded.includes('Result: Try it: " + std::string(id) + "') && " + frameOf(id) +
+               ".srcdoc === '<p>" + code + "</p>'";
+    };
+    const std::string framesNow = "[...document.querySelectorAll('.tryit iframe')].map((f) => f.title).join()";
+    // Where what follows each example starts on the page.
+    const std::string places =
+        "[...document.querySelectorAll('.after')].map((p) => Math.round(p.getBoundingClientRect().top + scrollY)).join()";
+
+    ASSERT_TRUE(becomes("document.readyState === 'complete' && document.querySelectorAll('.tryit-result').length === 5"));
+    ASSERT_TRUE(becomes(drawn("top", "top")));
+    ASSERT_EQ(eval("document.getElementById('middle').getBoundingClientRect().top > 3 * innerHeight"), "true")
+        << "the middle example is no longer far from the top";
+    EXPECT_EQ(eval(framesNow), "\"Result: Try it: top\"") << "results far from the view have frames";
+    const std::string before = eval(places);
+    EXPECT_EQ(eval(example("near") + ".querySelector('.tryit-result').offsetHeight === " + example("top") +
+                   ".querySelector('.tryit-result').offsetHeight"),
+              "true")
+        << "a result not drawn yet has less room than one drawn";
+
+    struct Step {
+        const char* id;
+        const char* act;    // script run in the page
+        const char* code;   // what the result then shows
+        const char* frames; // the frames the page then holds
+    };
+    const Step steps[] = {
+        {"run", "document.getElementById('run').closest('.tryit').querySelector('.tryit-run').click()", "run",
+         "Result: Try it: top,Result: Try it: run"},
+        {"keys",
+         "document.getElementById('keys').dispatchEvent(new KeyboardEvent('keydown', "
+         "{key: 'Enter', ctrlKey: true, bubbles: true, cancelable: true}))",
+         "keys", "Result: Try it: top,Result: Try it: run,Result: Try it: keys"},
+        // Typing scrolls the example into the view, far from the rest.
+        {"middle",
+         "(() => { const area = document.getElementById('middle'); area.value = '<p>typed</p>';"
+         " area.dispatchEvent(new Event('input', {bubbles: true})); })()",
+         "typed", "Result: Try it: top,Result: Try it: middle,Result: Try it: run,Result: Try it: keys"},
+        {"near", "document.getElementById('near').closest('.tryit').scrollIntoView()", "near",
+         "Result: Try it: top,Result: Try it: middle,Result: Try it: run,Result: Try it: keys,Result: Try it: near"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(eval(frameOf(step.id) + " === null"), "true") << step.id << ": a frame before its result was drawn";
+        eval(std::string(step.act) + "; true");
+        EXPECT_TRUE(becomes(drawn(step.id, step.code))) << step.id << ": frames " << eval(framesNow);
+        EXPECT_EQ(eval(framesNow), "\"" + std::string(step.frames) + "\"") << step.id;
+        EXPECT_EQ(eval(frameOf(step.id) + ".getAttribute('sandbox')"), "\"\"") << step.id;
+        EXPECT_EQ(eval(places), before) << step.id << ": the page moved as the result came";
+    }
 }
 
 }  // namespace

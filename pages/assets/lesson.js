@@ -273,13 +273,14 @@
 
         const resultLabel = element("p", "tryit-result-label", "Result");
         resultLabel.setAttribute("aria-hidden", "true");
+        // The holder keeps the result's room; the frame comes with the first
+        // document it is given. Every frame costs the web process its own
+        // document and the program's scripts put into it, so a result never
+        // drawn has none.
         const holder = element("div", "tryit-result");
         const height = parseInt(box.getAttribute("data-height") || "", 10);
         if (height > 0) holder.style.height = height + "px";
-        const frame = element("iframe");
-        frame.title = "Result: " + title;
-        frame.setAttribute("sandbox", sandboxFor(box, challenge, original));
-        holder.append(frame);
+        let frame = null;
 
         // A new document given to the frame while the last is still loading
         // was sometimes never shown (WebKitGTK 2.50, under load): the next
@@ -292,7 +293,7 @@
         // load after a document was given is that document's.
         let given = false;
         let settled = 0;
-        frame.addEventListener("load", () => {
+        function loaded() {
             if (!given) return;
             given = false;
             loadingSince = 0;
@@ -300,9 +301,11 @@
             clearTimeout(settled);
             settled = setTimeout(() => keepRunning(number, false), RESULT_SETTLES_MS);
             if (waiting !== null) show(waiting);
-        });
+        }
         if (challenge) challenge.number = number;
-        // The sandbox is read when the frame's next document starts.
+        // The sandbox is read when the frame's next document starts. The
+        // first starts as the frame is put in its holder, with no blank
+        // document before it.
         function show(next) {
             if (loadingSince && Date.now() - loadingSince < LOAD_WAIT_MS) {
                 waiting = next;
@@ -314,10 +317,18 @@
             waiting = null;
             loadingSince = Date.now();
             given = true;
+            const first = frame === null;
+            if (first) {
+                frame = element("iframe");
+                frame.title = "Result: " + title;
+                frame.addEventListener("load", loaded);
+                if (challenge) challenge.watch(frame);
+            }
             frame.setAttribute("sandbox", next.sandbox);
             frame.srcdoc = next.text;
+            if (first) holder.append(frame);
         }
-        const stopped = loopStopNotice(frame);
+        const stopped = loopStopNotice(() => frame);
         let renders = 0;
         function render() {
             clearTimeout(timer);
@@ -371,7 +382,6 @@
             if (challenge) challenge.edited();
         });
         reset.addEventListener("click", () => replace(original));
-        if (challenge) challenge.watch(frame);
 
         // The editor takes the textarea's place, with what it holds, its
         // label, its description and, if the learner is in it, the focus.
@@ -416,18 +426,21 @@
                 if (text === null) return;
                 code.setText(text);
                 work.code.set(number, text);
+                // A result not drawn yet is drawn as it nears the view, from
+                // the code given back, or waits for Run.
                 if (wasRunning) {
                     held = true;
+                    renders += 1;  // nor is a result being built drawn
                     stopped.element.textContent = ENGINE_STOPPED;
-                    if (frame.hasAttribute("srcdoc")) show({text: "", sandbox: ""});
-                } else if (frame.hasAttribute("srcdoc")) {
+                    if (frame) show({text: "", sandbox: ""});
+                } else if (frame) {
                     render();
                 }
             },
         });
 
         whenNearView(holder, () => {
-            if (!frame.hasAttribute("srcdoc") && !held) render();
+            if (!frame && !held) render();
         });
     }
 
@@ -530,14 +543,16 @@
     }
 
     // The words under an example's buttons that say its loops were stopped,
-    // shown when its result frame reports so for the document it was last
-    // given, and gone with the next. The code stays as the learner left it.
+    // shown when its result frame (`frame()`, null until the result is first
+    // drawn) reports so for the document it was last given, and gone with
+    // the next. The code stays as the learner left it.
     function loopStopNotice(frame) {
         const notice = element("p", "tryit-stopped");
         notice.setAttribute("aria-live", "polite");
         let expected = 0;
         addEventListener("message", (event) => {
-            if (event.source !== frame.contentWindow || !event.data || !expected) return;
+            const shown = frame();
+            if (!shown || event.source !== shown.contentWindow || !event.data || !expected) return;
             if (event.data.tagwiseLoopStopped === expected) notice.textContent = LOOP_STOPPED;
         });
         return {
@@ -783,9 +798,10 @@
 
     // --- Setting up ---------------------------------------------------------
 
-    // Setting up a lesson's parts (a result frame, buttons and a parse of the
-    // code per example) takes 10 to 30 ms, which would hold back a first
-    // screen that mostly shows none of them. So the parts from the top
+    // Setting up a lesson's parts (buttons, feedback and a result's room per
+    // example; its frame comes when the result is first drawn) takes a few
+    // ms, which would hold back a first screen that mostly shows none of
+    // them. So the parts from the top
     // down to the first that starts below the view are set up before the
     // page is drawn, and the rest after its first frame: below the view,
     // where nothing that shows moves when they grow. Always in document
