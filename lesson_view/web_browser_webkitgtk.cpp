@@ -415,23 +415,25 @@ private:
         page.stamp = stamp;
     }
 
-    void load(Page& page) {
+    // A load of the page's file as it is now, started (`due` false) or to
+    // start once its view is drawn: whatever the view showed before is done.
+    static void markLoading(Page& page, bool due) {
         restamp(page);
         page.loading = true;
         page.failed = false;
         page.stoppedShown = false;
-        page.loadDue = false;
+        page.loadDue = due;
+    }
+
+    void load(Page& page) {
+        markLoading(page, false);
         webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.path).c_str());
     }
 
     // For a view about to come to the front: it counts as loading from now
     // on, and loads once it has been drawn (or after kDrawWaitMs).
     void loadOnceDrawn(Page& page) {
-        restamp(page);
-        page.loading = true;
-        page.failed = false;
-        page.stoppedShown = false;
-        page.loadDue = true;
+        markLoading(page, true);
         if (!m_dueTimer) m_dueTimer = g_timeout_add(kDrawWaitMs, &WebKitBrowser::loadDueAfterWait, this);
     }
 
