@@ -801,12 +801,12 @@
     // Setting up a lesson's parts (buttons, feedback and a result's room per
     // example; its frame comes when the result is first drawn) takes a few
     // ms, which would hold back a first screen that mostly shows none of
-    // them. So the parts from the top
-    // down to the first that starts below the view are set up before the
-    // page is drawn, and the rest after its first frame: below the view,
-    // where nothing that shows moves when they grow. Always in document
-    // order, which numbers the examples and questions the same way on every
-    // load (the learner's work is given back by those numbers).
+    // them. So the parts from the top down to the first that starts below
+    // the view are set up before the page is drawn, and the rest after its
+    // first frame: below the view, where nothing that shows moves when they
+    // grow. Always in document order, which numbers the examples and
+    // questions the same way on every load (the learner's work is given back
+    // by those numbers).
     const PARTS = "[data-challenge], .tryit, .quiz";
     const partsSetUp = new WeakSet();
     // Once the page would have painted a frame, at most: a page put away
