@@ -7,4 +7,9 @@ namespace lesson_view {
 
 void setEngineSettings();
 
+// Whether the program was started with libraries preloaded (LD_PRELOAD,
+// /etc/ld.so.preload): an allocator or a tool, which must come first for
+// every library, whatever the engine's settings add.
+bool startedWithPreload();
+
 }  // namespace lesson_view

@@ -23,11 +23,8 @@
 //    and then the module is loaded in the usual order.
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "app_folder.h"
@@ -55,12 +52,6 @@ EngineLoad& engineLoad() {
     return load;
 }
 
-bool somethingPreloaded() {
-    std::error_code ec;
-    const char* preload = std::getenv("LD_PRELOAD");
-    return (preload && *preload) || std::filesystem::exists("/etc/ld.so.preload", ec);
-}
-
 // The module beside the program's real file, by its full path: never one
 // found along a search path.
 void* openModule(int mode) {
@@ -81,7 +72,7 @@ void WebBrowser::loadEngine() {
     if (load.started) return;
     load.started = true;
     dlopen(TAGWISE_SOUP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    const int mode = RTLD_NOW | RTLD_LOCAL | (somethingPreloaded() ? 0 : RTLD_DEEPBIND);
+    const int mode = RTLD_NOW | RTLD_LOCAL | (startedWithPreload() ? 0 : RTLD_DEEPBIND);
     load.thread = std::thread([&load, mode] { load.module = openModule(mode); });
 }
 

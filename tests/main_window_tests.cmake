@@ -16,7 +16,8 @@ find_package(X11 REQUIRED)
 add_executable(program_test program_test.cpp)
 target_link_libraries(program_test PRIVATE GTest::gtest_main X11::X11)
 target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>"
-                                                 TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+                                                 TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
+                                                 TAGWISE_ENGINE_FIRST_LIBRARY="${TAGWISE_ENGINE_FIRST_LIBRARY}")
 add_dependencies(program_test tagwise tagwise_pages)
 tagwise_gui_test(program_test)
 tagwise_gui_test_under_window_managers(program_test

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -168,6 +169,56 @@ TEST_F(Program, pageDeletedWhileRunningEndsTheProgramWhenChosen) {
     clickSection(5);
     ASSERT_TRUE(dismissMessage());
     ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
+}
+
+// What a process of the program was started with for `name`; none when unset.
+std::optional<std::string> startedWith(pid_t pid, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    for (std::string entry; std::getline(in, entry, '\0');)
+        if (entry.rfind(name + "=", 0) == 0) return entry.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+std::string commandName(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// The engine's processes start with WebKit's slowest-binding library
+// preloaded, unless the learner preloads something (a tool, an allocator):
+// then every process keeps the learner's preload as it was, and still shows
+// the lessons.
+TEST_F(Program, theEnginesProcessesPreloadItsSlowestLibraryOnlyWhenTheLearnerPreloadsNothing) {
+    const bool systemPreload = fs::exists("/etc/ld.so.preload");
+    const std::optional<std::string> ours =
+        *TAGWISE_ENGINE_FIRST_LIBRARY && !systemPreload ? std::optional<std::string>(TAGWISE_ENGINE_FIRST_LIBRARY)
+                                                        : std::nullopt;
+    struct Case {
+        std::optional<std::string> learners;
+        std::optional<std::string> engines;
+    };
+    for (const Case& c : {Case{std::nullopt, ours}, Case{"libz.so.1", "libz.so.1"}}) {
+        SCOPED_TRACE(c.learners.value_or("(no preload)"));
+        std::vector<std::string> overrides = {"LANG=C", "LC_ALL=C"};
+        if (c.learners) overrides.push_back("LD_PRELOAD=" + *c.learners);
+        tagwise_test::Environment env(home, runtime, overrides, {"LC_", "LD_PRELOAD="});
+        ASSERT_TRUE(copy->start(env));
+        ASSERT_TRUE(waitFor([&] { return showsSection(1); })) << "section 1 never appeared";
+        std::set<std::string> engines;
+        for (pid_t p : processTree(copy->pid)) {
+            const std::string name = commandName(p);
+            if (name.rfind("WebKit", 0) != 0) continue;
+            engines.insert(name);
+            EXPECT_EQ(startedWith(p, "LD_PRELOAD"), c.engines) << name;
+        }
+        EXPECT_TRUE(engines.count("WebKitWebProces") && engines.count("WebKitNetworkPr"))
+            << engines.size() << " of the engine's processes found";
+        EXPECT_EQ(startedWith(copy->pid, "LD_PRELOAD"), c.learners);
+        click(744 + 16, 24 + 16);  // Exit
+        ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
+    }
 }
 
 TEST_F(Program, aSessionWritesNoFile) {

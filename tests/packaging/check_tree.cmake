@@ -44,6 +44,24 @@ if(EXISTS "${app}/tagwise")
   endif()
 endif()
 
+# The view's module binds first the one library of WebKit's that looks up
+# tens of thousands of its own symbols, wherever WebKit loads it (linked
+# without "--no-as-needed", the linker would drop it as unused).
+set(module "${app}/modules/tagwise-view.so")
+if(EXISTS "${module}")
+  execute_process(COMMAND ldd "${module}" OUTPUT_VARIABLE loaded RESULT_VARIABLE rc)
+  execute_process(COMMAND readelf -dW "${module}" OUTPUT_VARIABLE dynamic)
+  string(REGEX MATCH "\\(NEEDED\\)[^[]*\\[([^]]+)\\]" first_needed "${dynamic}")
+  set(first_needed "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "libflite_cmu_time_awb\\.so\\.[0-9]+ =>" voice "${loaded}")
+  string(REPLACE " =>" "" voice "${voice}")
+  if(NOT rc EQUAL 0)
+    fail("ldd could not read lib/tagwise/modules/tagwise-view.so")
+  elseif(voice AND NOT first_needed STREQUAL voice)
+    fail("lib/tagwise/modules/tagwise-view.so loads ${voice} but names ${first_needed} first")
+  endif()
+endif()
+
 # Every page and asset of the source tree, and no notes for lesson writers.
 file(GLOB_RECURSE sources RELATIVE "${PAGES_DIR}" "${PAGES_DIR}/*.dat" "${PAGES_DIR}/assets/*")
 list(FILTER sources EXCLUDE REGEX "(^|/)README\\.md$")
