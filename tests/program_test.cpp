@@ -171,6 +171,18 @@ TEST_F(Program, pageDeletedWhileRunningEndsTheProgramWhenChosen) {
     ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
 }
 
+// The view's libraries are loaded on a thread of their own while the window
+// is built, and both threads take the dynamic loader's lock and GLib's: a
+// start that waits for good on one of them shows nothing, now and then.
+TEST_F(Program, comesUpEveryTimeItIsStarted) {
+    for (int i = 1; i <= 30; ++i) {
+        start();
+        ASSERT_TRUE(waitFor([&] { return showsSection(1); }, 15s)) << "start " << i << " showed no lesson";
+        click(744 + 16, 24 + 16);  // Exit
+        ASSERT_TRUE(waitFor([&] { return exited(); }, 5s)) << "start " << i << " did not end";
+    }
+}
+
 // What a process of the program was started with for `name`; none when unset.
 std::optional<std::string> startedWith(pid_t pid, const std::string& name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
