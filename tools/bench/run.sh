@@ -3,7 +3,8 @@
 # opening the same lesson pages, on one private X server (tests/with-display.sh).
 # Prints a Markdown table. Needs a built tree (build/default) and surf.
 #
-#   tools/bench/run.sh                      5 runs of each, 1,000 further section changes per Tagwise run
+#   tools/bench/run.sh                      5 runs of each, 1,000 further section changes per Tagwise run,
+#                                           each run 5 starts of each program
 #   RUNS=1 CHANGES=100 tools/bench/run.sh   a quick look, a few minutes
 #   BENCH_KEEP=DIR tools/bench/run.sh       keeps every run's figures and the log in DIR
 set -euo pipefail
@@ -13,6 +14,7 @@ top=$(cd "$here/../.." && pwd)
 build="$top/build/default"
 probe="$build/tools/bench/tagwise_bench_probe"
 runs=${RUNS:-5}
+starts=${STARTS:-5}
 changes=${CHANGES:-1000}
 
 if [[ "${1:-}" != --inside ]]; then
@@ -100,15 +102,24 @@ for i in $(seq "$runs"); do
         >"$work/tagwise-$i"
     run_probe surf --refs "$work/refs-surf" --tolerance "$tolerance" --embed --go "$surf_go" \
         -- surf -e '{xid}' "$page_url" >"$work/surf-$i"
+    # One start is a few tens of milliseconds of two processes' scheduling:
+    # more of them, in turns, for the start figure.
+    for k in $(seq 2 "$starts"); do
+        run_probe tagwise --refs "$work/refs-tagwise" --tolerance "$tolerance" --start-only -- "$program" \
+            >"$work/tagwise-$i-start-$k"
+        run_probe surf --refs "$work/refs-surf" --tolerance "$tolerance" --start-only --embed --go "$surf_go" \
+            -- surf -e '{xid}' "$page_url" >"$work/surf-$i-start-$k"
+    done
 done
 
 webkit=$(dpkg-query -W -f='${Version}' libwebkit2gtk-4.0-37 2>/dev/null || echo unknown)
 surf_version=$(dpkg-query -W -f='${Version}' surf 2>/dev/null || echo unknown)
-python3 - "$work" "$runs" "$changes" "$webkit" "$surf_version" <<'EOF'
+python3 - "$work" "$runs" "$changes" "$webkit" "$surf_version" "$starts" <<'EOF'
 import statistics, sys
 from pathlib import Path
 
 work, runs, changes, webkit, surf_version = Path(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+starts = max(1, int(sys.argv[6]))
 
 def read(name):
     values = {}
@@ -154,7 +165,20 @@ def timed(measure, key, surf_key, goal, goal_text):
                  cell(every(sf, surf_key), 1) if surf_key else "–", "", goal_text,
                  verdict(statistics.median(values) <= goal)))
 
-paired("Start → lesson 1 painted (ms)", "start_ms", 0, 1.0, 0.5)
+# Every start of a run: the full run's and the start-only ones after it.
+def run_starts(name, i):
+    values = [read(f"{name}-{i}")["start_ms"][0]]
+    values += [read(f"{name}-{i}-start-{k}")["start_ms"][0] for k in range(2, starts + 1)]
+    return values
+
+# The start figure: each run's median start, Tagwise against surf, the goal
+# judged on the median of the runs' ratios; the cells hold every start.
+t_starts = [run_starts("tagwise", i) for i in range(1, runs + 1)]
+s_starts = [run_starts("surf", i) for i in range(1, runs + 1)]
+ratios = [statistics.median(a) / statistics.median(b) for a, b in zip(t_starts, s_starts)]
+rows.append((f"Start → lesson 1 painted (ms, {runs * starts} starts)", cell(sum(t_starts, []), 0),
+             cell(sum(s_starts, []), 0), cell(ratios, 2) + "× surf", "≤ 0.5× surf",
+             verdict(statistics.median(ratios) <= 0.5)))
 paired("Process-tree PSS 3 s after start (MiB)", "pss_start_kib", 1, mib, 0.75)
 timed("First showing of a section: chosen → painted", "first_ms", "first_ms", 150, "≤ 150 ms median")
 timed("Next/Previous → page painted", "step_ms", None, 20, "≤ 20 ms median")
@@ -166,7 +190,7 @@ if changes > 0:
     rows.append((f"Process-tree PSS after {changes:,} further changes (MiB)", cell(after, 1), "–",
                  cell(ratios, 2) + "× tour", "≤ 1.1× tour", verdict(statistics.median(ratios) <= 1.1)))
 
-print(f"Median (min–max) of {runs} runs each; ratios run by run; Tagwise installed, surf {surf_version} "
+print(f"Median (min–max) of {runs} runs each ({starts} starts each a run); ratios run by run; Tagwise installed, surf {surf_version} "
       f"opening the same page files; WebKitGTK {webkit}; Xvfb 1024×768.\n")
 print("| measure | Tagwise | surf | ratio | goal | |")
 print("|---|---|---|---|---|---|")
