@@ -5,7 +5,7 @@
 #
 #   tools/bench/run.sh                      5 runs of each, 1,000 further section changes per Tagwise run,
 #                                           each run 5 starts of each program
-#   RUNS=1 CHANGES=100 tools/bench/run.sh   a quick look, a few minutes
+#   RUNS=1 CHANGES=100 STARTS=1 tools/bench/run.sh   a quick look, a few minutes
 #   BENCH_KEEP=DIR tools/bench/run.sh       keeps every run's figures and the log in DIR
 set -euo pipefail
 
@@ -166,15 +166,13 @@ def timed(measure, key, surf_key, goal, goal_text):
                  verdict(statistics.median(values) <= goal)))
 
 # Every start of a run: the full run's and the start-only ones after it.
-def run_starts(name, i):
-    values = [read(f"{name}-{i}")["start_ms"][0]]
-    values += [read(f"{name}-{i}-start-{k}")["start_ms"][0] for k in range(2, starts + 1)]
-    return values
+def run_starts(name, full, i):
+    return [first(full, "start_ms")] + [read(f"{name}-{i}-start-{k}")["start_ms"][0] for k in range(2, starts + 1)]
 
 # The start figure: each run's median start, Tagwise against surf, the goal
 # judged on the median of the runs' ratios; the cells hold every start.
-t_starts = [run_starts("tagwise", i) for i in range(1, runs + 1)]
-s_starts = [run_starts("surf", i) for i in range(1, runs + 1)]
+t_starts = [run_starts("tagwise", full, i) for i, full in enumerate(tw, 1)]
+s_starts = [run_starts("surf", full, i) for i, full in enumerate(sf, 1)]
 ratios = [statistics.median(a) / statistics.median(b) for a, b in zip(t_starts, s_starts)]
 rows.append((f"Start → lesson 1 painted (ms, {runs * starts} starts)", cell(sum(t_starts, []), 0),
              cell(sum(s_starts, []), 0), cell(ratios, 2) + "× surf", "≤ 0.5× surf",
