@@ -31,10 +31,10 @@ run: build
 # Display tests start their own private X server (tests/with-display.sh), so
 # this works the same on a desktop, over ssh and in CI.
 test: build
-	@ctest --preset default
+	@ctest --preset default -j $(JOBS)
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
-	@ctest --preset sanitize
+	@ctest --preset sanitize -j $(JOBS)
 
 # Start-up, section-change and memory figures against surf (README, Performance).
 bench: build

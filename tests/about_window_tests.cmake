@@ -49,12 +49,11 @@ endif()
 add_executable(about_window_test about_window_test.cpp)
 target_link_libraries(about_window_test PRIVATE tagwise_about tagwise_lesson_view tagwise_url_desktop GTest::gtest
                       PkgConfig::TAGWISE_TEST_X)
-tagwise_gui_test(about_window_test)
 # It makes the engine's settings as the program does; started with one of
 # them unset (no session bus: the program says so) and one set, both of
 # which the mail program must get as they were.
-set_tests_properties(about_window_test PROPERTIES ENVIRONMENT_MODIFICATION
-  "DBUS_SESSION_BUS_ADDRESS=unset:;GST_REGISTRY=set:/tmp/the-learners-gstreamer-registry.bin")
+tagwise_gui_test(about_window_test
+                 ENV -u DBUS_SESSION_BUS_ADDRESS GST_REGISTRY=/tmp/the-learners-gstreamer-registry.bin)
 # Its size and place, Esc and the close picture (which a window cut short
 # would lose), and the window manager's gestures. Not what the screen shows:
 # under mutter and marco, which composite, a screen capture came out black

@@ -29,8 +29,7 @@ add_executable(pages_in_view_test pages_in_view_test.cpp)
 target_link_libraries(pages_in_view_test PRIVATE tagwise_gui_test_main)
 target_compile_definitions(pages_in_view_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
 add_dependencies(pages_in_view_test tagwise_pages)
-tagwise_gui_test(pages_in_view_test)
-set_tests_properties(pages_in_view_test PROPERTIES LABELS "gui;pages")
+tagwise_gui_test(pages_in_view_test LABELS pages)
 
 # The learner's loops in a live example, guarded by the lesson kit, and a
 # hang the guard cannot see, left to the view's watchdog.
@@ -38,8 +37,7 @@ add_executable(example_loops_test example_loops_test.cpp)
 target_link_libraries(example_loops_test PRIVATE tagwise_gui_test_main)
 target_compile_definitions(example_loops_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
 add_dependencies(example_loops_test tagwise_pages)
-tagwise_gui_test(example_loops_test)
-set_tests_properties(example_loops_test PROPERTIES LABELS "gui;pages")
+tagwise_gui_test(example_loops_test LABELS pages)
 
 # The lesson view on its own: pages kept ready and brought back.
 add_executable(web_browser_test web_browser_test.cpp)
