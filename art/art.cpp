@@ -34,7 +34,7 @@ constexpr Format kFormats[] = {
 }  // namespace
 
 std::span<const unsigned char> data(std::string_view fileName) {
-    for (const auto& embedded : detail::embeddedImages()) {
+    for (const auto& embedded : detail::kEmbedded) {
         if (embedded.name == fileName) return embedded.bytes;
     }
     return {};

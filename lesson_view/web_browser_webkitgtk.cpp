@@ -194,12 +194,14 @@ public:
         webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         registerLessonScheme(m_context, folder);
 
-        for (const char* name : {"media_as_blobs.js", "fragments_in_examples.js", "quiet_when_hidden.js"}) {
+        for (const injected::EmbeddedFile& script :
+             {injected::embedded("media_as_blobs.js"), injected::embedded("fragments_in_examples.js"),
+              injected::embedded("quiet_when_hidden.js")}) {
             m_scripts.push_back(webkit_user_script_new_for_world(
-                injectedScript(name), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                script.text(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                 "tagwise", nullptr, nullptr));
         }
-        m_scripts.push_back(webkit_user_script_new_for_world(injectedScript("keep_work.js"),
+        m_scripts.push_back(webkit_user_script_new_for_world(injected::embedded("keep_work.js").text(),
                                                              WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, "tagwise",
                                                              nullptr, nullptr));
@@ -307,7 +309,7 @@ public:
         m_onError = std::move(handler);
         if (m_errorScript) return;
         m_errorScript =
-            webkit_user_script_new(injectedScript("script_errors.js"), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            webkit_user_script_new(injected::embedded("script_errors.js").text(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         for (const auto& page : m_pages) watchErrors(page->content);
     }
