@@ -21,7 +21,7 @@ void showAboutWindow();
 
 class frmAbout : public wxDialog {
 public:
-    explicit frmAbout(ShellOpener open = shellOpen);
+    explicit frmAbout(ShellOpener open = desktopShellOpener());
 
     // Key code: 27 (Esc) closes the window; the shift state is not looked at.
     void Form_KeyDown(int KeyCode, int Shift);

@@ -14,4 +14,9 @@ void shellOpen(const std::string& url);
 // What the About window calls for a link; tests put a recorder here.
 using ShellOpener = std::function<void(const std::string& url)>;
 
+// The About window's own: shellOpen, with the launch context of the window's
+// display where the toolkit has one, so that the started program comes to
+// the front. Part of the window, not of the display-free core.
+ShellOpener desktopShellOpener();
+
 }  // namespace about_window

@@ -2,27 +2,19 @@
 // URI's scheme is spawned with the URI as one argument. No shell is involved
 // (xdg-open, which wxLaunchDefaultApplication runs, is a shell script, and
 // wxLaunchDefaultBrowser falls back to it).
-#include <gdk/gdk.h>
 #include <gio/gio.h>
 
 #include "engine_environment.h"
 #include "links.h"
 #include "shell_open.h"
+#include "shell_open_gio.h"
 
 namespace about_window {
 
-void shellOpen(const std::string& url) {
+void shellOpen(const std::string& url) { shellOpenWith(url, g_app_launch_context_new()); }
+
+void shellOpenWith(const std::string& url, GAppLaunchContext* context) {
     const std::string uri = toUri(url);
-    // With a display, its launch context gives the started program the
-    // startup-notification id, so it comes to the front.
-    GAppLaunchContext* context = nullptr;
-    if (GdkDisplay* display = gdk_display_get_default()) {
-        GdkAppLaunchContext* gdkContext = gdk_display_get_app_launch_context(display);
-        gdk_app_launch_context_set_timestamp(gdkContext, GDK_CURRENT_TIME);
-        context = G_APP_LAUNCH_CONTEXT(gdkContext);
-    } else {
-        context = g_app_launch_context_new();
-    }
     // The learner's mail program or browser starts with the learner's
     // environment, not with the settings the program made for its engine.
     for (const auto& [name, value] : lesson_view::learnersEnvironment()) {
