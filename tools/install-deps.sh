@@ -7,8 +7,9 @@
 #   tools/install-deps.sh test       also everything `make test` runs
 #   tools/install-deps.sh dev        also the artwork and media generators and
 #                                    surf, the browser `make bench` compares with
-#   tools/install-deps.sh windows    the MinGW-w64 cross compiler and Wine
-#                                    (`make windows-check`)
+#   tools/install-deps.sh windows    the MinGW-w64 cross compiler, Wine, the
+#                                    private display, and Debian's source of
+#                                    wxWidgets (`make windows-check`)
 #
 # Each group includes the ones above it (`windows` stands alone); several may
 # be named at once. Without a group it installs `test`; `--dev` is `dev`.
@@ -48,16 +49,55 @@ dev_packages=(
 )
 
 # windows: the cross compiler, GoogleTest's source and Wine for
-# `make windows-check`
+# `make windows-check`; zlib for it and what unpacks a source package, for
+# wxWidgets built for Windows (tools/build-wxmsw.sh); the private X server,
+# its window manager and the tools tests/with-display.sh waits with, for the
+# window under Wine
 windows_packages=(
   cmake make g++-mingw-w64-x86-64-posix googletest wine64
+  libz-mingw-w64-dev dpkg-dev xz-utils
+  xvfb xauth jwm x11-utils dbus-daemon
 )
+
+# On these machines /dev/null may be closed to apt's sandbox user, and
+# `apt-get update` then fails with a misleading "gpgv" error.
+apt=(apt-get -o DPkg::Lock::Timeout=300 -o APT::Sandbox::User=root)
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+# Source packages of the archives already configured: their entries again
+# as deb-src, in files of our own, so that `apt-get source` finds wxWidgets
+# (tools/build-wxmsw.sh).
+add_source_entries() {
+  apt-cache showsrc wxwidgets3.2 2>/dev/null | grep -q '^Package:' && return 0
+  local ours=/etc/apt/sources.list.d/tagwise-deb-src stanzas="" lines="" file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file && $file != "$ours.sources" ]] || continue
+    # Each enabled stanza whose types include deb, as deb-src.
+    stanzas+=$(awk 'BEGIN { RS = ""; ORS = "\n\n" }
+      /(^|\n)Types:([^\n]* )?deb( |\n|$)/ && !/(^|\n)Enabled: *no/ {
+        sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$file")
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $file && $file != "$ours.list" ]] || continue
+    lines+=$(sed -n 's/^deb\([[:space:]]\)/deb-src\1/p' "$file")$'\n'
+  done
+  if [[ -z $stanzas && -z ${lines//$'\n'/} ]]; then
+    echo "install-deps: no Debian archive is configured to take source packages from" >&2
+    exit 1
+  fi
+  echo "install-deps: adding the configured archives' source packages ($ours.*)"
+  [[ -z $stanzas ]] || printf '%s\n' "$stanzas" | "${sudo[@]}" tee "$ours.sources" >/dev/null
+  [[ -z ${lines//$'\n'/} ]] || printf '%s' "$lines" | "${sudo[@]}" tee "$ours.list" >/dev/null
+  "${sudo[@]}" "${apt[@]}" update -qq
+}
 
 groups=("$@")
 ((${#groups[@]})) || groups=(test)
 
 packages=()
 want_checker=false
+want_sources=false
 for g in "${groups[@]}"; do
   case "$g" in
     run) packages+=("${run_packages[@]}") ;;
@@ -66,7 +106,7 @@ for g in "${groups[@]}"; do
       packages+=("${run_packages[@]}" "${test_packages[@]}" "${dev_packages[@]}")
       want_checker=true
       ;;
-    windows) packages+=("${windows_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}"); want_sources=true ;;
     *)
       echo "install-deps: unknown group '$g' (run, test, dev, windows)" >&2
       exit 2
@@ -85,16 +125,14 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+export DEBIAN_FRONTEND=noninteractive
 if ((${#missing[@]})); then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
   echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  # Wait for another installation on the machine rather than fail.
-  apt=(apt-get -o DPkg::Lock::Timeout=300)
   "${sudo[@]}" "${apt[@]}" update -qq
   "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+$want_sources && add_source_entries
 
 # The Nu HTML checker, pinned by tools/vnu/package-lock.json.
 if $want_checker && [[ ! -f "$here/vnu/node_modules/vnu-jar/build/dist/vnu.jar" ]]; then
