@@ -41,11 +41,12 @@ bench: build
 	@tools/install-deps.sh dev
 	@tools/bench/run.sh
 
-# The display-free parts and the link opener cross-compiled for Windows and
-# tested under Wine (README, Windows). Not part of `make test`.
+# Tagwise.exe cross-compiled for Windows with wxWidgets built for it (once,
+# into a cache outside the clone: tools/build-wxmsw.sh), and tested under
+# Wine (README, Windows). Not part of `make test`.
 windows-check:
 	@tools/install-deps.sh windows
-	@cmake --preset windows >/dev/null
+	@prefix=$$(tools/build-wxmsw.sh) && cmake --preset windows -DTAGWISE_WXMSW_PREFIX="$$prefix" >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 	@packaging/windows/wine-run.sh build/windows/wine
 	@ctest --preset windows

@@ -42,7 +42,9 @@ target_link_libraries(about_settings_test PRIVATE GTest::gtest_main)
 gtest_discover_tests(about_settings_test PROPERTIES LABELS about
   ENVIRONMENT "TAGWISE_PROBE_DIR=${_probe_dir}")
 
-if(NOT TARGET tagwise_about)
+# The window's own test reads the X server and GTK; under Wine the window
+# is tested with the main window's (windows_tests.cmake).
+if(NOT TARGET tagwise_about OR WIN32)
   return()
 endif()
 

@@ -78,6 +78,7 @@ add_test(NAME packaging_windows_resource
          COMMAND "${CMAKE_COMMAND}" "-DWINDRES=${TAGWISE_WINDRES}"
                  "-DRC=${PROJECT_SOURCE_DIR}/packaging/windows/tagwise.rc"
                  "-DICON=${PROJECT_SOURCE_DIR}/art/images/app_icon.ico"
+                 "-DMANIFEST=${PROJECT_SOURCE_DIR}/packaging/windows/tagwise.manifest"
                  "-DOUT=${_packaging_work}/windows_resource"
                  -P "${_packaging_scripts}/check_windows_resource.cmake")
 

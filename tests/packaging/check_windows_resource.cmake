@@ -1,7 +1,8 @@
 # Compiles the Windows resource script with the MinGW resource compiler and
-# reads the result back: the version strings and numbers, and the icon.
-#   cmake -DWINDRES=<windres> -DRC=<tagwise.rc> -DICON=<app_icon.ico> -DOUT=<folder>
-#         -P check_windows_resource.cmake
+# reads the result back: the version strings and numbers, the icon, and the
+# manifest Windows starts the program with.
+#   cmake -DWINDRES=<windres> -DRC=<tagwise.rc> -DICON=<app_icon.ico>
+#         -DMANIFEST=<tagwise.manifest> -DOUT=<folder> -P check_windows_resource.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(RC "${RC}" ABSOLUTE)
 get_filename_component(OUT "${OUT}" ABSOLUTE)
@@ -46,6 +47,27 @@ string(FIND "${res_hex}" "${icon_hex}" at)
 if(icon_hex STREQUAL "" OR at EQUAL -1)
   string(APPEND errors "\n  the icon is not ${ICON}")
 endif()
+# The manifest is the program's (resource 1 of type RT_MANIFEST), whole,
+# and asks for the current common controls; it states how the program
+# takes the screen's scale.
+if(NOT decompiled MATCHES "\n1 24 /\\* RT_MANIFEST \\*/")
+  string(APPEND errors "\n  no manifest resource 1")
+endif()
+file(READ "${MANIFEST}" manifest_hex HEX)
+string(FIND "${res_hex}" "${manifest_hex}" at)
+if(manifest_hex STREQUAL "" OR at EQUAL -1)
+  string(APPEND errors "\n  the manifest resource is not ${MANIFEST}")
+endif()
+file(READ "${MANIFEST}" manifest)
+foreach(pattern
+        "name=\"Microsoft\\.Windows\\.Common-Controls\" version=\"6\\.0\\.0\\.0\""
+        "<dpiAware xmlns=\"http://schemas\\.microsoft\\.com/SMI/2005/WindowsSettings\">(true|false|true/pm|per monitor)</dpiAware>"
+        "<requestedExecutionLevel level=\"asInvoker\"")
+  string(REGEX REPLACE "[ \n]+" " " flat "${manifest}")
+  if(NOT flat MATCHES "${pattern}")
+    string(APPEND errors "\n  the manifest lacks ${pattern}")
+  endif()
+endforeach()
 if(errors)
   message(FATAL_ERROR "${RC}:${errors}\n--- read back ---\n${decompiled}")
 endif()
