@@ -1,16 +1,22 @@
 // WebBrowser1 where the system browser control is used through wxWebView.
-// Lesson files are served by a wxWebView handler for our scheme, registered
-// before the view is created, so .dat pages arrive typed as HTML.
+// Lesson files are served by a wxWebView handler for our scheme, so .dat
+// pages arrive typed as HTML; to an engine that cannot run the lessons'
+// scripts, without them and with a note (classic_engine_page.h). How the
+// view is made is the engine's (wx_web_engine.h).
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <wx/filesys.h>
 #include <wx/mstream.h>
 #include <wx/webview.h>
 #include <wx/wfstream.h>
 
+#include "classic_engine_page.h"
 #include "lesson_scheme.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
+#include "wx_web_engine.h"
 
 namespace lesson_view {
 
@@ -28,13 +34,22 @@ public:
         const std::optional<std::string> path = lesson_scheme::resolve(url, m_folder);
         if (!path) return nullptr;
         const std::filesystem::path file(std::u8string(path->begin(), path->end()));
+        const bool page = lesson_scheme::isLessonPage(*path);
+        const wxString type = page ? wxString("text/html") : wxFileSystemHandler::GetMimeTypeFromExt(uri);
+        if (page && !wx_engine::runsLessonScripts()) {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            const std::string served =
+                pageForClassicEngine(std::string(std::istreambuf_iterator<char>(in), {}));
+            wxMemoryOutputStream copy;
+            copy.Write(served.data(), served.size());
+            return new wxFSFile(new wxMemoryInputStream(copy), uri, type, wxEmptyString, wxDateTime::Now());
+        }
         auto* stream = new wxFFileInputStream(wxString(file.wstring()));
         if (!stream->IsOk()) {
             delete stream;
             return nullptr;
         }
-        const wxString type = lesson_scheme::isLessonPage(*path) ? wxString("text/html")
-                                                                 : wxFileSystemHandler::GetMimeTypeFromExt(uri);
         return new wxFSFile(stream, uri, type, wxEmptyString, wxDateTime::Now());
     }
 
@@ -44,10 +59,11 @@ private:
 
 class WxBrowser final : public WebBrowser, public WebBrowserTestHooks {
 public:
+    // A view that could not be made is left null: create() then returns nothing.
     WxBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
-        m_view = wxWebView::New();
-        m_view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new LessonHandler(folder)));
-        m_view->Create(parent, wxID_ANY, wxWebViewDefaultURLStr, position, size);
+        m_view = wx_engine::make(parent, position, size,
+                                 wxSharedPtr<wxWebViewHandler>(new LessonHandler(folder)));
+        if (!m_view) return;
         m_view->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) {
             if (m_onLoad) m_onLoad(true);
         });
@@ -96,7 +112,9 @@ void WebBrowser::loadEngine() {}
 
 std::unique_ptr<WebBrowser> WebBrowser::create(wxWindow* parent, const wxPoint& position, const wxSize& size,
                                                const std::string& applicationFolder) {
-    return std::make_unique<WxBrowser>(parent, position, size, applicationFolder);
+    auto browser = std::make_unique<WxBrowser>(parent, position, size, applicationFolder);
+    if (!browser->window()) return nullptr;
+    return browser;
 }
 
 }  // namespace lesson_view
