@@ -26,6 +26,7 @@
 #include "injected_scripts.h"
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
+#include "page_zoom_webkitgtk.h"
 #include "process_times.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
@@ -229,6 +230,7 @@ public:
             if (page->dialog) webkit_script_dialog_unref(page->dialog);
         for (const auto& page : m_pages) {
             g_signal_handlers_disconnect_by_data(page->view, page.get());
+            m_zoom.leave(page->view);
             g_signal_handlers_disconnect_by_data(page->content, page.get());
             g_signal_handlers_disconnect_by_data(page->content, this);
             g_object_unref(page->content);
@@ -376,6 +378,7 @@ private:
         g_signal_connect(page->view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), page.get());
         g_signal_connect(page->view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy), page.get());
         g_signal_connect_after(page->view, "draw", G_CALLBACK(&WebKitBrowser::drawn), page.get());
+        m_zoom.follow(page->view);
         gtk_widget_show(GTK_WIDGET(page->view));
         gtk_container_add(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));
         sizeLikeStack(GTK_WIDGET(page->view));
@@ -386,6 +389,7 @@ private:
     // Lets go of a view that holds no page, as the browser's end does.
     void drop(Page* page) {
         g_signal_handlers_disconnect_by_data(page->view, page);
+        m_zoom.leave(page->view);
         g_signal_handlers_disconnect_by_data(page->content, page);
         g_signal_handlers_disconnect_by_data(page->content, this);
         g_object_unref(page->content);
@@ -878,6 +882,7 @@ private:
     bool m_engineGone = false;      // given up since the engine last ran anything
     wxNativeWindow* m_window = nullptr;
     std::vector<std::unique_ptr<Page>> m_pages;
+    PageZoom m_zoom;  // of every view, all at one level
     Page* m_shown = nullptr;
     Page* m_spare = nullptr;  // the view the next new page takes
     guint m_report = 0;

@@ -3,6 +3,8 @@
 // pages arrive typed as HTML; to an engine that cannot run the lessons'
 // scripts, without them and with a note (classic_engine_page.h). How the
 // view is made is the engine's (wx_web_engine.h).
+// The page zoom is the control's own: it zooms with Ctrl and the wheel or
+// the zoom keys, and its one view keeps the level from section to section.
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -46,6 +46,13 @@ target_compile_definitions(web_browser_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_A
 add_dependencies(web_browser_test tagwise_pages)
 tagwise_gui_test(web_browser_test)
 
+# The lesson view's page zoom, from the keyboard and the wheel.
+add_executable(lesson_view_zoom_test lesson_view_zoom_test.cpp)
+target_link_libraries(lesson_view_zoom_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
+target_compile_definitions(lesson_view_zoom_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+add_dependencies(lesson_view_zoom_test tagwise_pages)
+tagwise_gui_test(lesson_view_zoom_test LABELS pages)
+
 # The program as a screen reader finds it: read and driven over AT-SPI, on an
 # accessibility bus of the test's own.
 find_package(PkgConfig REQUIRED)
