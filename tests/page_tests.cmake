@@ -23,3 +23,13 @@ add_test(NAME pages_reference_check_selftest
 
 set_tests_properties(pages_valid_html pages_references pages_reference_check_selftest
                      PROPERTIES LABELS pages)
+
+# The lesson kit as a learner meets it in the real lesson view: typing into
+# the examples as the lessons say.
+if(TARGET tagwise_gui_test_main)
+  add_executable(lesson_kit_editing_test lesson_kit_editing_test.cpp)
+  target_link_libraries(lesson_kit_editing_test PRIVATE tagwise_gui_test_main)
+  target_compile_definitions(lesson_kit_editing_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+  add_dependencies(lesson_kit_editing_test tagwise_pages)
+  tagwise_gui_test(lesson_kit_editing_test LABELS pages)
+endif()

@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 
 #include "gui_support.h"
+#include "view_script.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
 
@@ -44,5 +45,19 @@ public:
 private:
     wxFrame* m_frame;
 };
+
+// Shows `file` of the lesson folder `folder` in the view, then loads it once
+// more: the view keeps a page as an earlier test left it, and a test starts
+// afresh.
+inline void openAfresh(ViewOnScreen& screen, const std::string& folder, const std::string& file) {
+    const int before = screen.loads();
+    screen.browser->Navigate(folder + "/" + file);
+    ASSERT_TRUE(waitFor([&] { return screen.loads() > before; })) << file << " never finished loading";
+    ASSERT_EQ(screen.failed, 0) << file << " failed to load";
+    evalInView(*screen.browser, "window.tagwiseStale = true; location.reload(); true");
+    ASSERT_TRUE(becomesInView(*screen.browser, "!window.tagwiseStale && document.readyState === 'complete'"))
+        << file << " never loaded again";
+    ASSERT_EQ(screen.failed, 0) << file << " failed to load again";
+}
 
 }  // namespace tagwise_test

@@ -3,9 +3,18 @@
 // numbers, matching brackets and tags, and undo. The lesson kit
 // (pages/assets/lesson.js) calls create() for each example as it comes near
 // the view.
-import {defaultKeymap, history, historyKeymap} from "@codemirror/commands";
+//
+// The lessons tell the learner what to type ("put <p> before a sentence
+// and </p> after it"), and the checks read what was typed: the editor adds
+// nothing of its own. No end tag closes a start tag just typed (the HTML
+// mode does unless told not to: typed as the lesson says, the learner's own
+// end tag then came twice), no bracket or quotation mark closes itself
+// (closeBrackets is left out), and neither Enter nor a typed end tag
+// indents a line (it doubled the spaces a learner types as the lesson's
+// code shows them).
+import {defaultKeymap, history, historyKeymap, insertNewline} from "@codemirror/commands";
 import {html} from "@codemirror/lang-html";
-import {bracketMatching, HighlightStyle, indentOnInput, syntaxHighlighting} from "@codemirror/language";
+import {bracketMatching, HighlightStyle, syntaxHighlighting} from "@codemirror/language";
 import {EditorState, Prec} from "@codemirror/state";
 import {EditorView, highlightSpecialChars, keymap, lineNumbers} from "@codemirror/view";
 import {tags} from "@lezer/highlight";
@@ -40,14 +49,16 @@ export function create(parent, {text, labelId, describedById, onChange, onRun}) 
                 lineNumbers(),
                 highlightSpecialChars(),
                 history(),
-                indentOnInput(),
                 bracketMatching(),
-                html(),
+                html({autoCloseTags: false}),
                 syntaxHighlighting(lessonHighlighting),
                 EditorView.lineWrapping,
                 // Tab is left to the browser, so it moves the focus on as in
                 // any other field; Ctrl+[ and Ctrl+] indent.
-                Prec.highest(keymap.of([{key: "Mod-Enter", run: () => (onRun(), true)}])),
+                Prec.highest(keymap.of([
+                    {key: "Mod-Enter", run: () => (onRun(), true)},
+                    {key: "Enter", run: insertNewline, shift: insertNewline},
+                ])),
                 keymap.of([...defaultKeymap, ...historyKeymap]),
                 EditorView.contentAttributes.of({
                     "aria-labelledby": labelId,

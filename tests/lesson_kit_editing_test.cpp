@@ -1,0 +1,193 @@
+// The live examples' editor as a learner meets it in the real lesson view:
+// what a lesson tells the learner to type, typed key by key, gives exactly
+// that code, and the checks agree with the lesson's words.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+
+#include "gui_support.h"
+#include "view_on_screen.h"
+#include "view_script.h"
+#include "web_browser.h"
+#include "web_browser_test_hooks.h"
+
+namespace {
+
+using lesson_view::WebBrowser;
+using tagwise_test::jsString;
+using tagwise_test::waitFor;
+
+// What the learner does at the keyboard: text typed as it stands (a line
+// break as Enter), or a key pressed `times` times with `modifiers`.
+struct Step {
+    std::string text;
+    int key = 0;
+    int modifiers = wxMOD_NONE;
+    int times = 1;
+};
+Step type(std::string text) { return {std::move(text)}; }
+Step press(int key, int times = 1) { return {"", key, wxMOD_NONE, times}; }
+Step ctrl(int key) { return {"", key, wxMOD_CONTROL, 1}; }
+
+class LessonKitEditing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        screen = new tagwise_test::ViewOnScreen("editing", TAGWISE_APP_DIR);
+        browser = screen->browser.get();
+        lesson_view::testHooks(*browser).onScriptError([](const std::string& message) { errors.push_back(message); });
+        // These tests are of the lesson kit, not the watchdog: a busy
+        // machine's stall must not reload the page under a test.
+        lesson_view::testHooks(*browser).setHangLimits(std::chrono::seconds(30), std::chrono::seconds(30));
+    }
+    static void TearDownTestSuite() { delete screen; }
+
+    void open(const std::string& file) {
+        errors.clear();
+        ASSERT_NO_FATAL_FAILURE(tagwise_test::openAfresh(*screen, TAGWISE_APP_DIR, file));
+    }
+
+    std::optional<std::string> eval(const std::string& script) { return tagwise_test::evalInView(*browser, script); }
+
+    bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+        return tagwise_test::becomesInView(*browser, condition, timeout);
+    }
+
+    // The example whose code box has `id`, as a script expression.
+    static std::string exampleWith(const std::string& id) {
+        return "document.getElementById(" + jsString(id) + ").closest('.tryit')";
+    }
+
+    // The code in the example's editor, as the learner sees it.
+    static std::string editorText(const std::string& box) {
+        return "[..." + box + ".querySelectorAll('.cm-line')].map((l) => l.textContent).join('\\n')";
+    }
+
+    // The keyboard in the editor of `box`, as after a click into it.
+    void focusEditor(const std::string& box) {
+        eval(box + ".scrollIntoView({block: 'center'}); " + box + ".querySelector('textarea').focus(); true");
+        ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')"))
+            << "no editor with the focus";
+        browser->window()->SetFocus();
+        tagwise_test::settle();
+    }
+
+    void perform(const std::vector<Step>& steps) {
+        wxUIActionSimulator sim;
+        for (const Step& step : steps) {
+            if (step.key) {
+                for (int i = 0; i < step.times; ++i) sim.Char(step.key, step.modifiers);
+                continue;
+            }
+            std::string::size_type from = 0;
+            for (;;) {
+                const auto end = step.text.find('\n', from);
+                sim.Text(step.text.substr(from, end - from).c_str());
+                if (end == std::string::npos) break;
+                sim.Char(WXK_RETURN);
+                from = end + 1;
+            }
+        }
+    }
+
+    static inline tagwise_test::ViewOnScreen* screen = nullptr;
+    static inline WebBrowser* browser = nullptr;
+    static inline std::vector<std::string> errors;
+};
+
+// Each row follows a lesson's own words, typed as a learner types them:
+// the code that results is what was typed and nothing more (no end tag,
+// quotation mark or indentation the learner did not type), Ctrl+Enter runs
+// it as it stands, and a challenge's checks read it as the lesson meant.
+TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
+    struct Case {
+        const char* words;  // what the lesson says
+        const char* page;
+        const char* example;  // its code box's id
+        std::vector<Step> steps;
+        const char* code;      // what the editor then holds
+        const char* feedback;  // what the challenge then says, if one
+    };
+    const Case cases[] = {
+        {"01: try adding another paragraph of your own, starting it with <p> and ending it with </p>",
+         "01.dat", "try-elements", {ctrl(WXK_END), type("<p>My own paragraph.</p>")},
+         "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
+         "and this one is <em>stressed</em>.</p>\n<p>My own paragraph.</p>",
+         nullptr},
+        {"01: a paragraph of your own with a stressed word, End to go on after it", "01.dat", "try-elements",
+         {ctrl(WXK_END), type("<p>Some <em>stressed"), press(WXK_END), type("</em> words.</p>")},
+         "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
+         "and this one is <em>stressed</em>.</p>\n<p>Some <em>stressed</em> words.</p>",
+         nullptr},
+        {"01 challenge: put <p> before a sentence and </p> after it", "01.dat", "challenge-first",
+         {ctrl(WXK_HOME), press(WXK_DOWN), type("<p>"), press(WXK_END), type("</p>")},
+         "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\nI will never forget my first tag.\n",
+         "second sentence"},
+        {"01 challenge: both sentences, and put <em> just before never and </em> just after it", "01.dat",
+         "challenge-first",
+         {ctrl(WXK_HOME), press(WXK_DOWN), type("<p>"), press(WXK_END), type("</p>"), press(WXK_DOWN),
+          press(WXK_HOME), type("<p>"), press(WXK_RIGHT, 7), type("<em>"), press(WXK_RIGHT, 5), type("</em>"),
+          press(WXK_END), type("</p>")},
+         "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\n<p>I will <em>never</em> forget my first tag.</p>\n",
+         "Passed"},
+        {"02: you will type these lines at the top of every page you ever make", "02.dat", "try-skeleton",
+         {ctrl('A'), press(WXK_DELETE),
+          type("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n"
+               "  <title>Bread and butter recipes</title>\n</head>\n<body>\n"
+               "  <h1>Bread and butter recipes</h1>\n  <p>Simple food, well made.</p>\n</body>\n</html>")},
+         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n"
+         "  <title>Bread and butter recipes</title>\n</head>\n<body>\n"
+         "  <h1>Bread and butter recipes</h1>\n  <p>Simple food, well made.</p>\n</body>\n</html>",
+         nullptr},
+        {"02 challenge: add lang=\"en\" to its start tag; after the meta line, add a title element", "02.dat",
+         "challenge-document",
+         {ctrl(WXK_HOME), press(WXK_DOWN), press(WXK_END), press(WXK_LEFT), type(" lang=\"en\""),
+          press(WXK_DOWN, 2), press(WXK_END), type("\n  <title>Bread recipes</title>")},
+         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <title>Bread recipes</title>\n"
+         "</head>\n<body>\n  <h1>Bread recipes</h1>\n  <h3>White loaf</h3>\n  <p>Flour, water, yeast &amp; salt.</p>\n"
+         "</body>\n</html>\n",
+         "outline jumps"},
+        {"07: add a fourth item: a new li between the others", "07.dat", "try-ul",
+         {ctrl(WXK_HOME), press(WXK_DOWN, 2), press(WXK_END), type("\n  <li>Pears</li>")},
+         "<h3>To buy</h3>\n<ul>\n  <li>Bread</li>\n  <li>Pears</li>\n  <li>Apples</li>\n  <li>Milk & honey</li>\n"
+         "</ul>\n",
+         nullptr},
+        {"08: try adding a third row for a lime", "08.dat", "try-rows",
+         {ctrl(WXK_END), press(WXK_UP, 2), press(WXK_END), type("\n  <tr><td>Lime</td><td>Green</td></tr>")},
+         "<style>\n  th, td { border: 1px solid #999; padding: 4px 8px; }\n</style>\n<table>\n  <tr>\n"
+         "    <th>Fruit</th>\n    <th>Colour</th>\n  </tr>\n  <tr><td>Banana</td><td>Yellow</td></tr>\n"
+         "  <tr><td>Plum</td><td>Purple</td></tr>\n  <tr><td>Lime</td><td>Green</td></tr>\n</table>\n",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(open(c.page));
+        const std::string box = exampleWith(c.example);
+        ASSERT_NO_FATAL_FAILURE(focusEditor(box)) << c.words;
+        perform(c.steps);
+        const std::string expected = jsString(c.code);
+        EXPECT_TRUE(becomes(editorText(box) + " === " + expected, std::chrono::seconds(5)))
+            << c.words << "\n  typed gives:\n" << eval(editorText(box)).value_or("") << "\n  instead of:\n" << c.code;
+        // Ctrl+Enter runs it, with nothing typed by the keys: the result the
+        // typing drew is wiped, and comes back. A challenge's result has its
+        // checker before the code.
+        const std::string frame = box + ".querySelector('iframe')";
+        const std::string ran = frame + " && " + frame + ".srcdoc.replace(/<script>\\([\\s\\S]*?<\\/script>/, '')";
+        EXPECT_TRUE(becomes(ran + " === " + expected)) << c.words << ": the result never showed the code as typed";
+        eval(frame + ".srcdoc = '<p>wiped by the test</p>'; true");
+        perform({ctrl(WXK_RETURN)});
+        EXPECT_TRUE(becomes(ran + " === " + expected)) << c.words << ": Ctrl+Enter did not run the code";
+        EXPECT_EQ(eval(editorText(box) + " === " + expected), "true") << c.words << ": Ctrl+Enter changed the code";
+        if (c.feedback) {
+            const std::string feedback = box + ".closest('[data-challenge]').querySelector('.challenge-feedback').textContent";
+            EXPECT_TRUE(becomes(feedback + ".includes(" + jsString(c.feedback) + ")"))
+                << c.words << ": the challenge says " << eval(feedback).value_or("");
+        }
+        EXPECT_TRUE(errors.empty()) << c.words << ": " << errors.front();
+    }
+}
+
+}  // namespace
