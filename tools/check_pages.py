@@ -24,6 +24,21 @@ without the script. Lines are counted as the browser reads the box: the
 newline straight after <textarea> is dropped, and a final newline ends the
 last line rather than starting one.
 
+Every lesson with topics (h2 headings) opens with "On this page", a
+<nav class="toc"> before its first h2: each of its entries links to the id
+of an h2 or h3 of the page, and every h2, and the challenge's heading, has
+an entry.
+
+The element reference of the last lesson (the tables under its h2
+id="reference", up to the next h2) lists every element the lessons show in
+code: each element whose start tag appears in the code of a code box, or in
+the text of a <code> element (inline or in <pre>), read as HTML. Elements
+inside <svg> or <math> belong to those languages and are not counted (the
+svg element itself is). An element is listed when a row header of those
+tables holds its name in <code>. The row's last cell names the lessons that
+teach it, by their titles, or says "not taught here"; each lesson named must
+show the element in its code or name it in a <code> of its own.
+
 Prints one line per problem and exits with 1 if there is any. Python 3
 standard library only.
 """
@@ -346,14 +361,238 @@ def check_framed_page(page: Path, root: Path, problems: Problems) -> None:
         check_script_text(script, problems, name, line)
 
 
+class OutlineParser(HTMLParser):
+    """A lesson's headings, its "On this page" entries, the text of its
+    <code> elements and, in the reference section, the rows of its tables.
+    Code boxes, scripts and styles are text, as the browser reads them."""
+
+    def __init__(self) -> None:
+        super().__init__(convert_charrefs=True)
+        self.headings: list[dict] = []  # line, tag, id, text, in_challenge
+        self.tocs: list[int] = []  # line of each nav.toc
+        self.toc_entries: list[tuple[int, str]] = []  # line, href
+        self.codes: list[tuple[int, str]] = []  # line, text of a <code>
+        self.rows: list[dict] = []  # reference rows: line, names, lesson
+        self.titles: list[str] = []
+        self._raw: str | None = None
+        self._stack: list[tuple[str, set[str]]] = []  # tag, classes
+        self._heading: dict | None = None
+        self._code: list | None = None
+        self._in_reference = False
+        self._row: dict | None = None
+        self._cell: list | None = None  # kind, text, code names
+        self._title: list[str] | None = None
+
+    def _inside(self, tag: str, cls: str) -> bool:
+        return any(t == tag and cls in c for t, c in self._stack)
+
+    def handle_starttag(self, tag: str, attrs: list[tuple[str, str | None]]) -> None:
+        line = self.getpos()[0]
+        values = {name: (value or "") for name, value in attrs}
+        classes = set(values.get("class", "").split())
+        if tag in ("textarea", "script", "style", "title"):
+            self.set_cdata_mode(tag)
+            self._raw = tag
+            if tag == "title":
+                self._title = []
+            return
+        if tag in ("h2", "h3"):
+            if tag == "h2":
+                self._in_reference = values.get("id") == "reference"
+            self._heading = {"line": line, "tag": tag, "id": values.get("id"), "text": [],
+                             "in_challenge": self._inside("div", "challenge")}
+        elif tag == "nav" and "toc" in classes:
+            self.tocs.append(line)
+        elif tag == "a" and self._inside("nav", "toc"):
+            self.toc_entries.append((line, values.get("href", "")))
+        elif tag == "code" and self._code is None:
+            self._code = [line, []]
+        elif tag == "tr" and self._in_reference:
+            self._row = {"line": line, "names": [], "lesson": ""}
+        elif tag in ("th", "td") and self._row is not None:
+            self._cell = [tag, values.get("scope"), []]
+        if tag not in _VOID_ELEMENTS:
+            self._stack.append((tag, classes))
+
+    def handle_endtag(self, tag: str) -> None:
+        if self._raw:
+            if tag == self._raw:
+                if tag == "title" and self._title is not None:
+                    self.titles.append("".join(self._title).strip())
+                    self._title = None
+                self._raw = None
+            return
+        if self._heading and tag == self._heading["tag"]:
+            self._heading["text"] = " ".join("".join(self._heading["text"]).split())
+            self.headings.append(self._heading)
+            self._heading = None
+        elif tag == "code" and self._code is not None:
+            text = "".join(self._code[1])
+            self.codes.append((self._code[0], text))
+            if self._cell is not None and self._cell[0] == "th" and self._cell[1] == "row":
+                self._row["names"].append(" ".join(text.split()))
+            self._code = None
+        elif tag in ("th", "td") and self._cell is not None:
+            if tag == "td":
+                self._row["lesson"] = " ".join("".join(self._cell[2]).split())
+            self._cell = None
+        elif tag == "tr" and self._row is not None:
+            if self._row["names"]:
+                self.rows.append(self._row)
+            self._row = None
+        for i in range(len(self._stack) - 1, -1, -1):
+            if self._stack[i][0] == tag:
+                del self._stack[i:]
+                break
+
+    def handle_data(self, data: str) -> None:
+        if self._raw:
+            if self._title is not None:
+                self._title.append(data)
+            return
+        if self._heading:
+            self._heading["text"].append(data)
+        if self._code is not None:
+            self._code[1].append(data)
+        if self._cell is not None:
+            self._cell[2].append(data)
+
+
+class _TagCollector(HTMLParser):
+    """The HTML elements whose start tags a piece of code holds."""
+
+    def __init__(self) -> None:
+        super().__init__(convert_charrefs=True)
+        self.found: dict[str, int] = {}  # name, line of its first start tag
+        self._foreign = 0  # depth inside svg or math
+
+    def handle_starttag(self, tag: str, attrs) -> None:
+        if not self._foreign:
+            self.found.setdefault(tag, self.getpos()[0])
+        if tag in ("svg", "math") or self._foreign:
+            self._foreign += 1
+
+    def handle_startendtag(self, tag: str, attrs) -> None:
+        if not self._foreign:
+            self.found.setdefault(tag, self.getpos()[0])
+
+    def handle_endtag(self, tag: str) -> None:
+        if self._foreign:
+            self._foreign -= 1
+
+
+def tags_in_code(code: str) -> dict[str, int]:
+    """Element name and the line (from 1) of its first start tag in `code`."""
+    collector = _TagCollector()
+    collector.feed(code)
+    collector.close()
+    return collector.found
+
+
+REFERENCE_PAGE = SECTION_PAGES[-1]
+NOT_TAUGHT = "not taught here"
+TITLE_PREFIX = "Tagwise — "
+
+
+def check_toc(name: str, outline: OutlineParser, problems: Problems) -> None:
+    h2s = [h for h in outline.headings if h["tag"] == "h2"]
+    if not h2s:
+        return
+    if len(outline.tocs) != 1:
+        problems.add(name, f'has {len(outline.tocs)} "On this page" lists (<nav class="toc">); '
+                     "a lesson opens with exactly one")
+        return
+    if outline.tocs[0] > h2s[0]["line"]:
+        problems.add(f"{name}:{outline.tocs[0]}", '"On this page" comes after the first h2: '
+                     "it belongs at the top of the lesson")
+    targets = {h["id"] for h in outline.headings if h["id"]}
+    listed = set()
+    for line, href in outline.toc_entries:
+        target = unquote(href[1:]) if href.startswith("#") else None
+        if target not in targets:
+            problems.add(f"{name}:{line}", f'"On this page" entry {href!r} points at no h2 or h3 '
+                         "heading of the page")
+        listed.add(target)
+    for heading in outline.headings:
+        wanted = heading["tag"] == "h2" or heading["in_challenge"]
+        if wanted and (not heading["id"] or heading["id"] not in listed):
+            why = "has no id to link to" if not heading["id"] else "has no entry"
+            problems.add(f"{name}:{heading['line']}", f"{heading['tag']} {heading['text']!r} {why} "
+                         'in "On this page"')
+
+
+def shown_elements(page: Path, outline: OutlineParser) -> dict[str, int]:
+    """The elements a lesson shows in code, with the line of the first."""
+    shown: dict[str, int] = {}
+    boxes = PageParser()
+    boxes.feed(page.read_text(encoding="utf-8"))
+    boxes.close()
+    for first_line, code in [(line + 1, code) for line, _, _, code in boxes.code_boxes] + outline.codes:
+        for tag, line in tags_in_code(code).items():
+            shown.setdefault(tag, first_line + line - 1)
+    return shown
+
+
+def check_reference(root: Path, outlines: dict[str, tuple[Path, OutlineParser]],
+                    problems: Problems) -> None:
+    if REFERENCE_PAGE not in outlines:
+        return
+    reference = outlines[REFERENCE_PAGE][1]
+    if not reference.rows:
+        problems.add(REFERENCE_PAGE, 'has no element reference (tables under <h2 id="reference">)')
+        return
+    lessons = {}
+    shown = {}
+    for name, (page, outline) in outlines.items():
+        title = next(iter(outline.titles), "")
+        lessons[title.removeprefix(TITLE_PREFIX)] = name
+        shown[name] = shown_elements(page, outline)
+    listed: dict[str, int] = {}
+    for row in reference.rows:
+        where = f"{REFERENCE_PAGE}:{row['line']}"
+        for element in row["names"]:
+            if element in listed:
+                problems.add(where, f"the reference lists <{element}> twice")
+            listed[element] = row["line"]
+        taught = [part.strip() for part in row["lesson"].split(",") if part.strip()]
+        if not taught:
+            problems.add(where, f"the reference names no lesson (or {NOT_TAUGHT!r}) for "
+                         f"<{', '.join(row['names'])}>")
+        for lesson in taught:
+            if lesson == NOT_TAUGHT:
+                continue
+            page = lessons.get(lesson)
+            if page is None:
+                problems.add(where, f"the reference names {lesson!r}, which is no lesson's title")
+                continue
+            named = {" ".join(text.split()) for _, text in outlines[page][1].codes}
+            for element in row["names"]:
+                if element not in shown[page] and element not in named:
+                    problems.add(where, f"the reference files <{element}> under {lesson}, which "
+                                 "neither shows it in code nor names it")
+    for name, elements in sorted(shown.items()):
+        for element, line in sorted(elements.items(), key=lambda item: item[1]):
+            if element not in listed:
+                problems.add(f"{name}:{line}", f"<{element}> is shown in code but is not in the "
+                             f"element reference of {REFERENCE_PAGE}")
+                listed[element] = 0  # once is enough
+
+
 def check_tree(root: Path, *, require_sections: bool = True) -> list[str]:
     problems = Problems()
     if require_sections:
         for page in SECTION_PAGES:
             if not (root / page).is_file():
                 problems.add(page, "missing: the program stops when a section's page is absent")
+    outlines = {}
     for page in sorted(root.glob("*.dat")):
         check_page(page, root, problems)
+        outline = OutlineParser()
+        outline.feed(page.read_text(encoding="utf-8"))
+        outline.close()
+        check_toc(page.name, outline, problems)
+        outlines[page.name] = (page, outline)
+    check_reference(root, outlines, problems)
     for framed in sorted(p for p in root.glob("assets/**/*") if p.suffix.lower() in (".html", ".htm")):
         check_framed_page(framed, root, problems)
     for sheet in sorted(root.glob("assets/**/*.css")):

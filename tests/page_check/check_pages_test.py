@@ -151,6 +151,85 @@ CASES = [
      "01.dat: does not link the shared stylesheet assets/lesson.css"),
 ]
 
+
+def toc(*targets):
+    items = "".join(f'<li><a href="#{t}">{t}</a></li>' for t in targets)
+    return f'<nav class="toc" aria-labelledby="toc-heading"><p id="toc-heading">On this page</p><ul>{items}</ul></nav>\n'
+
+
+LESSON = """<h2 id="one">One</h2><p id="note">A note.</p>
+<h3 id="part">A part</h3>
+<div class="challenge" data-challenge><h3 id="challenge">Challenge: a task</h3></div>
+<h2 id="two">Two</h2>"""
+
+# "On this page" against the headings of its lesson.
+CASES += [
+    ("every h2 and the challenge listed", {"01.dat": page(toc("one", "part", "challenge", "two") + LESSON)}, None),
+    ("a page without topics needs no list", {"01.dat": page("<h1>T</h1><p>Text.</p>")}, None),
+    ("a lesson without the list", {"01.dat": page(LESSON)}, '01.dat: has 0 "On this page" lists'),
+    ("two lists", {"01.dat": page(toc("one", "challenge", "two") * 2 + LESSON)},
+     '01.dat: has 2 "On this page" lists'),
+    ("the list below the first topic",
+     {"01.dat": page(LESSON.replace('<h2 id="two">', toc("one", "challenge", "two") + '<h2 id="two">'))},
+     '01.dat:5: "On this page" comes after the first h2'),
+    ("an entry that points at no heading", {"01.dat": page(toc("one", "note", "challenge", "two") + LESSON)},
+     "01.dat:2: \"On this page\" entry '#note' points at no h2 or h3 heading"),
+    ("an h2 without an entry", {"01.dat": page(toc("one", "challenge") + LESSON)},
+     "01.dat:6: h2 'Two' has no entry in \"On this page\""),
+    ("an h2 without an id", {"01.dat": page(toc("one", "challenge") + LESSON.replace(' id="two"', ""))},
+     "01.dat:6: h2 'Two' has no id to link to"),
+    ("the challenge without an entry", {"01.dat": page(toc("one", "two") + LESSON)},
+     "01.dat:5: h3 'Challenge: a task' has no entry"),
+]
+
+
+def lesson(title, body):
+    return page(body).replace("<title>T</title>", f"<title>Tagwise — {title}</title>")
+
+
+def reference(*rows):
+    """The last lesson with a reference table of (element names, lessons) rows."""
+    cells = "".join(f'<tr><th scope="row">{", ".join(f"<code>{n}</code>" for n in names)}</th>'
+                    f"<td>What it is for</td><td>{lessons}</td></tr>\n" for names, lessons in rows)
+    return lesson("Conclusion", toc("reference", "after") + '<h2 id="reference">Element reference</h2>\n'
+                  f"<table>\n{cells}</table>\n"
+                  '<h2 id="after">After</h2><table><tr><th scope="row"><code>big</code></th><td>x</td></tr></table>')
+
+
+# The code of Basics shows p, em, strong and an svg drawing; its prose names
+# abbr without showing it.
+BASICS = lesson("Basics", """<p>Write <code>&lt;strong&gt;Hot!&lt;/strong&gt;</code> or
+<code>abbr</code>.</p>
+<div class="tryit"><label for="b">B</label><textarea id="b" rows="2">
+<p>Some <em>stressed</em> words.</p>
+<svg width="10" height="10"><rect width="5" height="5"/><circle r="2"></circle></svg>
+</textarea></div>""")
+FULL = [(["p"], "Basics"), (["em", "strong"], "Basics"), (["svg"], "Basics")]
+
+# The element reference against what the lessons show in code.
+CASES += [
+    ("every element shown is in the reference", {"02.dat": BASICS, "14.dat": reference(*FULL)}, None),
+    ("an element not taught, and one named in prose only",
+     {"02.dat": BASICS, "14.dat": reference(*FULL, (["canvas"], "not taught here"), (["abbr"], "Basics"))}, None),
+    ("an element of a code box missing", {"02.dat": BASICS, "14.dat": reference(FULL[0], (["strong"], "Basics"), FULL[2])},
+     "02.dat:5: <em> is shown in code but is not in the element reference of 14.dat"),
+    ("an element of inline code missing", {"02.dat": BASICS, "14.dat": reference(FULL[0], (["em"], "Basics"), FULL[2])},
+     "02.dat:2: <strong> is shown in code but is not in the element reference"),
+    ("the svg element missing (its shapes are SVG's own)", {"02.dat": BASICS, "14.dat": reference(*FULL[:2])},
+     "02.dat:6: <svg> is shown in code but is not in the element reference"),
+    ("an element filed under a lesson that does not teach it",
+     {"02.dat": BASICS, "14.dat": reference(*FULL, (["details"], "Basics"))},
+     "14.dat:8: the reference files <details> under Basics, which neither shows it in code nor names it"),
+    ("a lesson that does not exist", {"02.dat": BASICS, "14.dat": reference(*FULL[:2], (["svg"], "Basics, Drawing"))},
+     "14.dat:7: the reference names 'Drawing', which is no lesson's title"),
+    ("a row without its lesson", {"02.dat": BASICS, "14.dat": reference(*FULL[:2], (["svg"], ""))},
+     "14.dat:7: the reference names no lesson (or 'not taught here') for <svg>"),
+    ("an element listed twice", {"02.dat": BASICS, "14.dat": reference(*FULL, (["p"], "Basics"))},
+     "14.dat:8: the reference lists <p> twice"),
+    ("a last lesson without a reference", {"02.dat": BASICS, "14.dat": lesson("Conclusion", "<p>Bye.</p>")},
+     '14.dat: has no element reference'),
+]
+
 # A code box's rows against its lines of code, counted as the browser reads
 # the box: rows attribute (None: none), text between the tags, the problem
 # expected or None.
@@ -218,7 +297,8 @@ class CheckPagesTest(unittest.TestCase):
     def test_missing_section_pages_are_named(self):
         with tempfile.TemporaryDirectory() as temp:
             root = Path(temp)
-            build(root, {f"{n:02d}.dat": page("") for n in range(1, 15) if n != 7})
+            files = {f"{n:02d}.dat": page("") for n in range(1, 15) if n != 7}
+            build(root, {**files, "14.dat": reference((["p"], "not taught here"))})
             self.assertEqual(check_pages.check_tree(root),
                              ["07.dat: missing: the program stops when a section's page is absent"])
 
