@@ -21,6 +21,7 @@
 #include <webkit2/webkit2.h>
 #include <wx/nativewin.h>
 
+#include "containment_webkitgtk.h"
 #include "engine_gone_notice_gtk.h"
 #include "engine_settings.h"
 #include "injected_scripts.h"
@@ -194,6 +195,7 @@ public:
         // them decoded. Ephemeral, so still nothing reaches the disk.
         webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         registerLessonScheme(m_context, folder);
+        refuseDownloads(m_context);
 
         for (const injected::EmbeddedFile& script :
              {injected::embedded("media_as_blobs.js"), injected::embedded("fragments_in_examples.js"),
@@ -768,6 +770,11 @@ private:
         auto* page = static_cast<Page*>(data);
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            // What a frame cannot show, the engine would offer to save.
+            if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+                webkit_policy_decision_ignore(decision);
+                return TRUE;
+            }
             if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
             const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
             if (!page->path.empty() && withoutFragment(uri) == lesson_scheme::urlForPath(page->path)) return FALSE;

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -279,6 +281,70 @@ TEST_F(Program, aSessionWritesNoFile) {
     for (const std::string& w : written) list += "\n  " + w;
     EXPECT_TRUE(written.empty()) << "written under HOME:" << list;
     EXPECT_EQ(listing(), before) << "the program folder changed";
+}
+
+// Every file under `top` (but the runtime folder and the sound library's
+// folder in it, which a session has anyway), with what it holds.
+std::map<std::string, std::string> filesUnder(const fs::path& top, const fs::path& runtime) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto i = fs::recursive_directory_iterator(top, ec); i != fs::recursive_directory_iterator(); i.increment(ec)) {
+        if (i->path() == runtime || i->path() == runtime / "pulse") continue;
+        std::ifstream in(i->path(), std::ios::binary);
+        files[i->path().string()] = i->is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
+    }
+    return files;
+}
+
+// A page of section `n` of a program copy: its colour, then `body`.
+void plantPage(const fs::path& folder, int n, const std::string& body) {
+    const auto [r, g, b] = pageColour(n);
+    std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat"))
+        << "<!doctype html><html lang=en><meta charset=utf-8><title>" << tagwise_test::sectionCode(n)
+        << "</title><style>html{background:rgb(" << r << ',' << g << ',' << b << ")}</style><body>" << body;
+}
+
+// Pages that save files with no action of the learner: a link with a
+// download attribute, clicked by the page's own script, to a blob named as
+// a file the learner has at home, to a new blob and to a data: URL, in the
+// page and in a frame of it. Neither the home folder nor the program's own
+// gains or changes a file.
+TEST_F(Program, pagesDownloadNothing) {
+    const std::string save =
+        "<script>const save = (href, name) => { const a = document.createElement('a'); a.href = href;"
+        " a.download = name; document.body.append(a); a.click(); };";
+    const struct {
+        int section;
+        const char* script;
+    } attacks[] = {
+        {2, "save(URL.createObjectURL(new Blob(['OVERWRITTEN'])), 'victim.txt');"},
+        {3, "save(URL.createObjectURL(new Blob(['NEW'])), 'new-blob.txt');"},
+        {4, "save('data:text/plain,NEW', 'new-data.txt');"},
+        {5, "const f = document.createElement('iframe'); f.srcdoc = '<a href=\"data:text/plain,NEW\" "
+            "download=new-frame.txt>x</a><script>document.querySelector(\"a\").click()</' + 'script>';"
+            " document.body.append(f);"},
+    };
+    for (const auto& attack : attacks) plantPage(folder, attack.section, save + attack.script + "</script>");
+    std::ofstream(home / "victim.txt") << "the learner's own";
+    const auto before = [&] { return std::pair{filesUnder(home, runtime), filesUnder(folder, runtime)}; };
+    const auto expected = before();
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    for (const auto& attack : attacks) {
+        clickSection(attack.section);
+        ASSERT_TRUE(waitFor([&] { return showsSection(attack.section); }, 5s)) << attack.section;
+    }
+    // A download would be written within moments of its page coming up.
+    EXPECT_FALSE(waitFor([&] { return before() != expected; }, 3s));
+    click(744 + 16, 24 + 16);  // Exit
+    ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
+    const auto after = before();
+    for (const auto& [written, was] : {std::pair{after.first, expected.first}, std::pair{after.second, expected.second}})
+        for (const auto& [path, content] : written) {
+            const auto old = was.find(path);
+            EXPECT_TRUE(old != was.end() && old->second == content)
+                << path << (old == was.end() ? " was written: " : " was changed: ") << content.substr(0, 40);
+        }
 }
 
 // A server on the loopback interface that notes the first line of whatever
