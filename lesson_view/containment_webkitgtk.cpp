@@ -18,7 +18,42 @@ void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_cancel(download);
 }
 
+// The engine grants some requests nobody answers (pointer lock: the view
+// then keeps the pointer, and the window's own buttons get no clicks until
+// Esc); the lessons need none.
+gboolean denyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+    webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+void switchOffFeature(WebKitSettings* settings, const char* identifier) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
+}
+
 }  // namespace
+
+void switchOffUnused(WebKitSettings* settings) {
+    webkit_settings_set_enable_webrtc(settings, FALSE);
+    webkit_settings_set_enable_media_stream(settings, FALSE);
+    // The lessons' players play files. (WebKitGTK 2.50 keeps MediaSource
+    // working all the same; what a page streams comes from its own memory.)
+    webkit_settings_set_enable_mediasource(settings, FALSE);
+    webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+    // navigator.clipboard writes on any click, whatever the setting above
+    // says; a copy the learner makes (the menu's, the keys', a page's copy
+    // command run from a click) goes on working.
+    switchOffFeature(settings, "AsyncClipboardAPI");
+}
+
+void refusePermissions(WebKitWebView* view) {
+    g_signal_connect(view, "permission-request", G_CALLBACK(&denyPermission), nullptr);
+}
 
 void refuseDownloads(WebKitWebContext* context) {
     g_signal_connect(context, "download-started", G_CALLBACK(&cancelDownload), nullptr);

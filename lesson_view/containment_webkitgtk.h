@@ -11,4 +11,12 @@ namespace lesson_view {
 // download attribute, not a response the view cannot show.
 void refuseDownloads(WebKitWebContext* context);
 
+// Off in a view's settings, by name rather than by the engine's defaults:
+// what the lessons never use and a page could reach the machine with
+// (cameras and microphones, peer connections, the script clipboard).
+void switchOffUnused(WebKitSettings* settings);
+
+// Every permission a page of `view` asks for is refused.
+void refusePermissions(WebKitWebView* view);
+
 }  // namespace lesson_view

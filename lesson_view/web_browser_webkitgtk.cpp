@@ -369,6 +369,8 @@ private:
         // A page left behind stays in its own view; no back-forward snapshots.
         webkit_settings_set_enable_page_cache(settings, FALSE);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
+        switchOffUnused(settings);
+        refusePermissions(page->view);
         g_signal_connect(page->view, "context-menu", G_CALLBACK(&WebKitBrowser::contextMenu), nullptr);
         // print() opens nothing: no dialog the learner did not ask for.
         g_signal_connect(page->view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*) { return TRUE; }),

@@ -347,6 +347,64 @@ TEST_F(Program, pagesDownloadNothing) {
         }
 }
 
+// A button over the whole lesson view of section `n`, in its colour, that
+// runs `onclick` when the learner clicks it.
+std::string buttonOverTheView(const std::string& onclick) {
+    return "<p>Some text to copy.</p><button style='all:unset;position:fixed;inset:0' onclick=\"" + onclick +
+           "\">Click</button>";
+}
+
+// A page that takes the pointer on a click (pointer lock) would keep the
+// window's own buttons from taking clicks: the view is refused it, the
+// sections and Exit answer, and a section chosen shows its page.
+TEST_F(Program, aPageCannotTakeThePointer) {
+    plantPage(folder, 6, buttonOverTheView("document.body.requestPointerLock()"));
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    clickSection(6);
+    ASSERT_TRUE(waitFor([&] { return showsSection(6); }, 5s));
+    click(168 + 272, 80 + 300);
+    for (int n : {7, 6, 2}) {
+        clickSection(n);
+        EXPECT_TRUE(waitFor([&] { return showsSection(n); }, 5s)) << "section " << n << " after the click";
+    }
+    click(744 + 16, 24 + 16);  // Exit
+    EXPECT_TRUE(waitFor([&] { return exited(); }, 5s)) << "Exit did not end the program";
+}
+
+// What another program has put on the clipboard stays there when a page
+// writes to it on a click; the learner's own copy, made from a click in the
+// page, still reaches it.
+TEST_F(Program, aPageCannotWriteTheClipboardButTheLearnersCopyDoes) {
+    const struct {
+        int section;
+        const char* onclick;
+        bool copies;
+    } cases[] = {
+        {8, "navigator.clipboard.writeText('from the page')", false},
+        {9,
+         "const r = document.createRange(); r.selectNodeContents(document.querySelector('p'));"
+         " getSelection().removeAllRanges(); getSelection().addRange(r); document.execCommand('copy')",
+         true},
+    };
+    for (const auto& c : cases) plantPage(folder, c.section, buttonOverTheView(c.onclick));
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onclick);
+        clickSection(c.section);
+        ASSERT_TRUE(waitFor([&] { return showsSection(c.section); }, 5s));
+        XSetSelectionOwner(display, clipboard, other, CurrentTime);
+        XSync(display, False);
+        ASSERT_EQ(XGetSelectionOwner(display, clipboard), other);
+        click(168 + 272, 80 + 300);
+        EXPECT_EQ(waitFor([&] { return XGetSelectionOwner(display, clipboard) != other; }, 2s), c.copies);
+    }
+    XDestroyWindow(display, other);
+}
+
 // A server on the loopback interface that notes the first line of whatever
 // reaches it: a program that works offline never knocks.
 class LoopbackServer {

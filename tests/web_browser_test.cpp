@@ -431,6 +431,42 @@ TEST_F(KeptPages, fileServedWithRangesAndTypes) {
     EXPECT_EQ(eval("window.answers[2]"), "\"text/html\"");
 }
 
+// What a page may ask of the machine beyond its view, the lessons never
+// use: each request is refused, each feature absent.
+struct RefusedCase {
+    const char* name;
+    const char* script;  // sets window.answer, now or once answered
+    const char* answer;  // as JSON
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Refused : public KeptPages, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(Refused, whatTheLessonsDoNotUse) {
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    eval(std::string("window.answer = null; try { ") + GetParam().script +
+         " } catch (e) { window.answer = e.name; } true");
+    ASSERT_TRUE(tagwise_test::becomesInView(*browser, "window.answer !== null")) << "never answered";
+    EXPECT_EQ(eval("window.answer"), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    ::testing::Values(
+        RefusedCase{"notifications", "Notification.requestPermission().then((a) => { window.answer = a; });",
+                    "\"denied\""},
+        RefusedCase{"geolocation",
+                    "navigator.geolocation.getCurrentPosition(() => { window.answer = 'granted'; },"
+                    " (e) => { window.answer = e.code; });",
+                    "1"},
+        RefusedCase{"cameraAndMicrophone", "window.answer = typeof navigator.mediaDevices;", "\"undefined\""},
+        RefusedCase{"peerConnections", "window.answer = typeof RTCPeerConnection;", "\"undefined\""},
+        RefusedCase{"scriptClipboard", "window.answer = typeof navigator.clipboard;", "\"undefined\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(KeptPages, focusMovesWithThePageShown) {
     ASSERT_NO_FATAL_FAILURE(open("a"));
     browser->focus();
