@@ -55,6 +55,17 @@ void refusePermissions(WebKitWebView* view) {
     g_signal_connect(view, "permission-request", G_CALLBACK(&denyPermission), nullptr);
 }
 
+bool tooLongToShow(WebKitScriptDialog* dialog) {
+    // WebKit's dialog measures its wrapped message as it is made: ten
+    // million characters took GTK half a minute, the window frozen, one
+    // million two seconds.
+    constexpr glong kMostCharacters = 10000;
+    const auto tooLong = [](const char* text) { return text && g_utf8_strlen(text, -1) > kMostCharacters; };
+    return tooLong(webkit_script_dialog_get_message(dialog)) ||
+           (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_PROMPT &&
+            tooLong(webkit_script_dialog_prompt_get_default_text(dialog)));
+}
+
 void refuseDownloads(WebKitWebContext* context) {
     g_signal_connect(context, "download-started", G_CALLBACK(&cancelDownload), nullptr);
 }

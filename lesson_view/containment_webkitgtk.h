@@ -19,4 +19,9 @@ void switchOffUnused(WebKitSettings* settings);
 // Every permission a page of `view` asks for is refused.
 void refusePermissions(WebKitWebView* view);
 
+// Whether an alert or question holds more text than GTK lays out in a
+// moment (its message, or a question's default answer, past 10,000
+// characters): the view answers it at once instead, as if dismissed.
+bool tooLongToShow(WebKitScriptDialog* dialog);
+
 }  // namespace lesson_view

@@ -565,11 +565,12 @@ private:
 
     // Alerts and questions of the page on screen show as usual; one from a
     // page out of sight is answered at once (as if dismissed), since it
-    // would hold up the web process that every page shares.
+    // would hold up the web process that every page shares, and so is one
+    // too long to lay out before the window freezes.
     static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
         auto* page = static_cast<Page*>(data);
         page->browser->m_dialogAsked = true;
-        if (page != page->browser->m_shown) return TRUE;
+        if (page != page->browser->m_shown || tooLongToShow(dialog)) return TRUE;
         if (page->dialog) webkit_script_dialog_unref(page->dialog);
         page->dialog = webkit_script_dialog_ref(dialog);
         return FALSE;

@@ -405,6 +405,25 @@ TEST_F(Program, aPageCannotWriteTheClipboardButTheLearnersCopyDoes) {
     XDestroyWindow(display, other);
 }
 
+// An alert of ten million characters took the window half a minute to lay
+// out, frozen: it is answered at once instead, and the window takes clicks
+// within a second throughout.
+TEST_F(Program, aLongAlertDoesNotHoldTheWindow) {
+    // A colour of its own once it is about to ask, drawn before it asks.
+    plantPage(folder, 10,
+              "<script>setTimeout(() => { document.documentElement.style.background = 'rgb(1, 2, 3)';"
+              " requestAnimationFrame(() => requestAnimationFrame(() => alert('A'.repeat(1e7)))); }, 200);"
+              "</script>");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    clickSection(10);
+    ASSERT_TRUE(waitFor([&] { return pixel(168 + 272, 80 + 300) == std::array<int, 3>{1, 2, 3}; }, 5s));
+    clickSection(2);
+    EXPECT_TRUE(waitFor([&] { return showsSection(2); }, 1s)) << "the window did not answer a click in time";
+    click(744 + 16, 24 + 16);  // Exit
+    EXPECT_TRUE(waitFor([&] { return exited(); }, 5s)) << "Exit did not end the program";
+}
+
 // A server on the loopback interface that notes the first line of whatever
 // reaches it: a program that works offline never knocks.
 class LoopbackServer {

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -465,6 +466,63 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"cameraAndMicrophone", "window.answer = typeof navigator.mediaDevices;", "\"undefined\""},
         RefusedCase{"peerConnections", "window.answer = typeof RTCPeerConnection;", "\"undefined\""},
         RefusedCase{"scriptClipboard", "window.answer = typeof navigator.clipboard;", "\"undefined\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The longest message of the labels drawn inside the view shown, its own
+// parts included (where WebKit shows an alert), in characters.
+std::size_t longestLabelInView(WebBrowser& browser) {
+    auto* stack = static_cast<GtkWidget*>(browser.window()->GetHandle());
+    std::size_t longest = 0;
+    struct Walk {
+        static void at(GtkWidget* widget, gpointer data) {
+            auto& most = *static_cast<std::size_t*>(data);
+            if (GTK_IS_LABEL(widget))
+                most = std::max<std::size_t>(most, g_utf8_strlen(gtk_label_get_text(GTK_LABEL(widget)), -1));
+            if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), &Walk::at, data);
+        }
+    };
+    if (GTK_IS_STACK(stack)) Walk::at(gtk_stack_get_visible_child(GTK_STACK(stack)), &longest);
+    return longest;
+}
+
+// An alert or question with more text than GTK lays out in a moment is
+// answered at once, as if dismissed, before anything is drawn; one at the
+// bound shows and waits for the learner.
+struct DialogCase {
+    const char* name;
+    const char* script;  // an expression that asks
+    const char* answer;  // window.answer afterwards, as JSON
+    std::size_t shown;   // the message's length on screen, 0 for none
+};
+
+void PrintTo(const DialogCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LongDialog : public KeptPages, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(LongDialog, isAnsweredBeforeItIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    eval(std::string("window.answer = null; setTimeout(() => { window.answer = String(") + GetParam().script +
+         "); }, 0); true");
+    if (GetParam().shown) {
+        EXPECT_TRUE(waitFor([&] { return longestLabelInView(*browser) == GetParam().shown; }, std::chrono::seconds(5)))
+            << longestLabelInView(*browser);
+        return;  // the page waits for the learner, and answers no script
+    }
+    EXPECT_TRUE(tagwise_test::becomesInView(*browser, "window.answer !== null", std::chrono::seconds(5)))
+        << "still waiting: " << longestLabelInView(*browser) << " characters shown";
+    EXPECT_EQ(longestLabelInView(*browser), 0u);
+    EXPECT_EQ(eval("window.answer"), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongDialog,
+    ::testing::Values(DialogCase{"alertAtTheBound", "alert('A'.repeat(10000))", "", 10000},
+                      DialogCase{"alertPastTheBound", "alert('A'.repeat(10001))", "\"undefined\"", 0},
+                      DialogCase{"confirm", "confirm('A'.repeat(1e6))", "\"false\"", 0},
+                      DialogCase{"prompt", "prompt('A'.repeat(1e6))", "\"null\"", 0},
+                      DialogCase{"promptWithALongAnswer", "prompt('?', 'A'.repeat(1e6))", "\"null\"", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeptPages, focusMovesWithThePageShown) {
