@@ -33,3 +33,12 @@ if(TARGET tagwise_gui_test_main)
   add_dependencies(lesson_kit_editing_test tagwise_pages)
   tagwise_gui_test(lesson_kit_editing_test LABELS pages)
 endif()
+
+# The learner's work in the lessons' live parts, in the real lesson view.
+if(TARGET tagwise_gui_test_main)
+  add_executable(lesson_kit_work_test lesson_kit_work_test.cpp)
+  target_link_libraries(lesson_kit_work_test PRIVATE tagwise_gui_test_main)
+  target_compile_definitions(lesson_kit_work_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+  add_dependencies(lesson_kit_work_test tagwise_pages)
+  tagwise_gui_test(lesson_kit_work_test LABELS pages)
+endif()

@@ -187,7 +187,8 @@ TEST_P(PageInView, exampleCodeFitsItsBoxBeforeTheEditor) {
 }
 
 // Every challenge of every lesson, as a tool finds them: its starter code is
-// open, its solution passes, and Reset opens it again.
+// open, its solution passes when the learner writes it, and Reset opens it
+// again.
 TEST_P(PageInView, challengesOpenPassWithTheirSolutionAndReopenOnReset) {
     const std::string page = code(GetParam()) + ".dat";
     ASSERT_NO_FATAL_FAILURE(open(page));
@@ -204,7 +205,11 @@ TEST_P(PageInView, challengesOpenPassWithTheirSolutionAndReopenOnReset) {
         // In the editor, as the learner has it.
         eval(challenge + ".querySelector('textarea').focus(); true");
         ASSERT_TRUE(becomes(challenge + ".querySelector('.cm-editor')")) << where;
-        ASSERT_EQ(press("solution"), "true") << where << " has no button saying solution";
+        ASSERT_EQ(eval("!!" + challenge + ".querySelector('button.tryit-solution').textContent.includes('solution')"), "true")
+            << where << " has no button saying solution";
+        eval("(() => { const content = " + challenge + ".querySelector('.cm-content'); content.focus();"
+             " document.execCommand('selectAll'); document.execCommand('insertText', false, " + challenge +
+             ".querySelector('.solution textarea').defaultValue); return true; })()");
         EXPECT_TRUE(becomes(challenge + ".dataset.state === 'passed'")) << where << ": the solution does not pass";
         EXPECT_TRUE(becomes(challenge + ".querySelector('.challenge-feedback').textContent.startsWith('Passed')")) << where;
         ASSERT_EQ(press("Reset"), "true") << where << " has no Reset button";
@@ -444,8 +449,10 @@ TEST_F(PageInView, quizAnswersWithTheExplanationAsWritten) {
                    ".querySelector('.feedback').className"),
               "\"feedback is-right\"");
     const std::string questions = eval("document.querySelectorAll('fieldset.question').length").value_or("0");
+    // The first answer is the one counted.
     EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent"),
-              "\"Answered 1 of " + questions + " questions, 1 correct.\"");
+              "\"Answered 1 of " + questions + " questions, 0 correct. "
+              "The first answer you chose for each question is the one counted.\"");
 }
 
 // The editor as a learner meets it: it takes the textarea's place when the
@@ -633,7 +640,8 @@ TEST_F(PageInView, quizGradesAnExplicitChoiceNeverAnArrowKey) {
     ASSERT_TRUE(becomes(checked(2)));
     tagwise_test::settle();
     EXPECT_EQ(eval(verdict), "\" 0\"") << "the verdict for another choice stayed";
-    EXPECT_EQ(eval("document.querySelector('.quiz-score').hidden"), "true");
+    // What counts is the first answer chosen, still.
+    EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent.startsWith('Answered 1 of')"), "true");
     sim.Char(WXK_RETURN);
     EXPECT_TRUE(becomes(verdict + " === " + verdictFor(2))) << eval(verdict).value_or("");
 

@@ -683,7 +683,8 @@ const char* const kWorkSeen =
     " [...document.querySelectorAll('.question')].map((q) => q.dataset.answer || '-').join(',') + '|' +"
     " (document.querySelector('.quiz-score') || {}).textContent + '|' + scrollY";
 const char* const kWorkDone = "<p>mine</p>|<p><strong>done</strong></p>|passed|wrong,right|"
-                              "Answered 2 of 2 questions, 1 correct.|700";
+                              "Answered 2 of 2 questions, 1 correct. "
+                              "The first answer you chose for each question is the one counted.|700";
 const char* const kWorkFresh = "<p>one</p>|<p>two</p>|open|-,-||0";
 
 // The learner's work in a lesson: what they typed, chose and scrolled to.

@@ -245,7 +245,9 @@
     settling: /* @__PURE__ */ new Set(),
     // example numbers of challenges the learner acted on
     spoken: /* @__PURE__ */ new Set(),
-    // question number: [choice, graded]
+    // example numbers of challenges whose solution the learner was shown
+    solutions: /* @__PURE__ */ new Set(),
+    // question number: [choice, graded, first choice or null]
     answers: /* @__PURE__ */ new Map(),
     // example number: how to give its work back
     examples: /* @__PURE__ */ new Map(),
@@ -258,6 +260,7 @@
       code: Object.fromEntries(work.code),
       running: [...work.running],
       spoken: [...work.spoken],
+      solutions: [...work.solutions],
       answers: Object.fromEntries(work.answers),
       scroll: [Math.round(scrollX), Math.round(scrollY)]
     };
@@ -298,17 +301,24 @@
     work.spoken.add(number);
     keepWork();
   }
-  function keepAnswer(question, choice, graded) {
+  function keepSolutionShown(number) {
     if (!work.heard) work.touched = true;
-    work.answers.set(question, [choice, graded]);
+    work.solutions.add(number);
+    keepWork();
+  }
+  // `first`: the choice the question counts, null before one was chosen.
+  function keepAnswer(question, choice, graded, first) {
+    if (!work.heard) work.touched = true;
+    work.answers.set(question, [choice, graded, first]);
     keepWork();
   }
   // How example `number` takes its work back: giveBack(text or null,
-  // wasRunning, spoken).
+  // wasRunning, spoken, solutionShown).
   function exampleGivesBack(number, giveBack) {
     work.examples.set(number, giveBack);
   }
-  // How the next question takes its answer back: giveBack(choice, graded).
+  // How the next question takes its answer back: giveBack(choice, graded,
+  // first choice or null).
   // Returns the question's number.
   function questionGivesBack(giveBack) {
     work.questions.push(giveBack);
@@ -329,14 +339,19 @@
     const code = account.code && typeof account.code === "object" ? account.code : {};
     const running = new Set(kept.stoppedOnScreen === true ? list(account.running) : []);
     const spoken = new Set(list(account.spoken));
+    const solutions = new Set(list(account.solutions));
     for (const [number, giveBack] of work.examples) {
       const text2 = typeof code[number] === "string" ? code[number] : null;
-      if (text2 !== null || spoken.has(number)) giveBack(text2, running.has(number), spoken.has(number));
+      if (text2 !== null || spoken.has(number) || solutions.has(number)) {
+        if (solutions.has(number)) work.solutions.add(number);
+        giveBack(text2, running.has(number), spoken.has(number), solutions.has(number));
+      }
     }
     const answers = account.answers && typeof account.answers === "object" ? account.answers : {};
     work.questions.forEach((giveBack, number) => {
       const answer = list(answers[number]);
-      if (Number.isInteger(answer[0])) giveBack(answer[0], answer[1] === true);
+      const first = Number.isInteger(answer[2]) ? answer[2] : null;
+      if (Number.isInteger(answer[0])) giveBack(answer[0], answer[1] === true, first);
     });
     const scroll = list(account.scroll).map(Number);
     if (scroll.length === 2 && scroll.every(Number.isFinite)) {
@@ -381,8 +396,8 @@
     };
   }
   // Sets up the example in `box`. A challenge passes what it adds (see
-  // challenges.js): its feedback, its solution, the document its checks run
-  // in, and what it does when the learner acts.
+  // challenges.js): its feedback, its solution's panel and showSolution(),
+  // the document its checks run in, and what it does when the learner acts.
   function setUpExample(box, challenge) {
     const area = box.querySelector("textarea");
     if (!area || box.querySelector(".tryit-result")) return;
@@ -500,11 +515,16 @@
     }
     if (challenge) {
       const solution = button("tryit-solution", "Show a solution", title);
-      solution.addEventListener("click", () => replace(challenge.solution));
+      challenge.solution.controlledBy(solution, title);
+      solution.addEventListener("click", () => {
+        if (challenge.solution.shown) challenge.solution.hide();
+        else challenge.showSolution(false);
+      });
       bar.append(solution);
     }
     bar.append(hint);
-    area.after(bar, ...challenge ? [challenge.feedback] : [], stopped.element, resultLabel, holder);
+    const challengeParts = challenge ? [challenge.feedback, challenge.solution.element] : [];
+    area.after(bar, ...challengeParts, stopped.element, resultLabel, holder);
     area.addEventListener("input", edited);
     area.addEventListener("keydown", (event) => {
       if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
@@ -554,8 +574,9 @@
     // Given back after the engine was stopped: the learner's code, and
     // unless it was running then, its result.
     let held = false;
-    exampleGivesBack(number, (text, wasRunning, spoken) => {
+    exampleGivesBack(number, (text, wasRunning, spoken, solutionShown) => {
       if (spoken && challenge) challenge.edited();
+      if (solutionShown && challenge) challenge.showSolution(true);
       if (text === null) return;
       code.setText(text);
       codeGivenBack(number, text);
@@ -673,17 +694,25 @@
     // the page is read, and only when it changes.
     let speak = false;
     let frame = null;
+    // The verdict of the learner's code last heard, null before the first.
+    let lastHeld = null;
+    // A solution looked at is no challenge passed: until the learner's own
+    // code passes, the challenge says the solution was shown.
+    let solutionSeen = false;
+    const solution = solutionPanel(solutionArea);
     function show(held) {
+      lastHeld = held;
       const failed = held.indexOf(false);
-      container.dataset.state = failed < 0 ? "passed" : "open";
+      container.dataset.state = failed < 0 ? "passed" : solutionSeen ? "solution-shown" : "open";
       if (!speak) return;
       const said = failed < 0 ? "Passed: every check holds. Well done!" : null;
-      const next = said || "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
+      const before = solutionSeen ? SOLUTION_SHOWN + " " : "";
+      const next = said || before + "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
       if (feedback.dataset.said === next) return;
       feedback.dataset.said = next;
       feedback.className = "challenge-feedback " + (failed < 0 ? "is-right" : "is-wrong");
       if (said) feedback.replaceChildren(said);
-      else feedback.replaceChildren("Not yet: ", ...Array.from(items[failed].cloneNode(true).childNodes));
+      else feedback.replaceChildren(before + "Not yet: ", ...Array.from(items[failed].cloneNode(true).childNodes));
     }
     addEventListener("message", (event) => {
       if (!frame || event.source !== frame.contentWindow) return;
@@ -691,9 +720,9 @@
       if (!data || data.tagwiseChecks !== token || !Array.isArray(data.held)) return;
       show(checks.map((check, i) => data.held[i] === true));
     });
-    setUpExample(box, {
+    const challenge = {
       feedback,
-      solution: solutionArea.defaultValue,
+      solution,
       document(code) {
         token += 1;
         return withScriptFirst(code, checkResult, token, JSON.stringify(checks));
@@ -704,8 +733,68 @@
       },
       watch(resultFrame) {
         frame = resultFrame;
+      },
+      // The solution shown under the learner's code, which stays as it
+      // is. Given back after a stopped engine as well (`given`).
+      showSolution(given) {
+        solution.show();
+        if (solutionSeen) return;
+        solutionSeen = true;
+        if (!given) keepSolutionShown(this.number);
+        this.edited();
+        if (lastHeld) show(lastHeld);
       }
-    });
+    };
+    setUpExample(box, challenge);
+  }
+  // Said before the first check that fails once the solution was shown.
+  var SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
+  // The solution as the learner reads it under their code: the lesson's
+  // own, in a box that cannot be edited, shown and hidden again by the
+  // example's button. The learner's code is never touched.
+  var panels = 0;
+  function solutionPanel(solutionArea) {
+    const panel = element("div", "tryit-solution-shown");
+    panel.hidden = true;
+    panels += 1;
+    const heading = element("p", "tryit-solution-label", "A solution, to compare with your code above");
+    heading.id = "tryit-solution-" + panels;
+    panel.setAttribute("role", "region");
+    panel.setAttribute("aria-labelledby", heading.id);
+    // Focusable, so that a long one scrolls by keyboard too.
+    const code = element("pre", "tryit-solution-code", solutionArea.defaultValue.replace(/\n$/, ""));
+    code.tabIndex = 0;
+    panel.append(heading, code);
+    let control = null;
+    let title = "";
+    function say(shown) {
+      if (!control) return;
+      const text = shown ? "Hide the solution" : "Show a solution";
+      control.textContent = text;
+      control.setAttribute("aria-label", text + ": " + title);
+      control.setAttribute("aria-expanded", String(shown));
+    }
+    return {
+      element: panel,
+      // The button that shows and hides it, for the example `name`.
+      controlledBy(button2, name) {
+        control = button2;
+        title = name;
+        button2.setAttribute("aria-controls", panel.id = heading.id + "-panel");
+        say(false);
+      },
+      show() {
+        panel.hidden = false;
+        say(true);
+      },
+      hide() {
+        panel.hidden = true;
+        say(false);
+      },
+      get shown() {
+        return !panel.hidden;
+      }
+    };
   }
 
   // src/lesson/fitting.js
@@ -732,37 +821,51 @@
   // The self-check quizzes: each choice answers back with its explanation,
   // and the quiz keeps the score.
   var ARROW_KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
+  // Said under the score.
+  var FIRST_COUNTS = "The first answer you chose for each question is the one counted.";
+  function isRightChoice(input) {
+    const choice = input.closest(".choice");
+    return choice !== null && choice.hasAttribute("data-correct");
+  }
   function setUpQuiz(quiz) {
     const questions = Array.from(quiz.querySelectorAll("fieldset.question"));
     if (!questions.length) return;
     const score = element("p", "quiz-score");
     score.hidden = true;
     quiz.append(score);
+    // The first answer chosen is the one a question counts: a learner who
+    // tries every choice until one is right has not known it. Later
+    // choices still answer back, and say which answer counted.
     function updateScore() {
       const answered = questions.filter((q) => q.dataset.answer);
       const right = answered.filter((q) => q.dataset.answer === "right");
       score.hidden = answered.length === 0;
-      score.textContent = "Answered " + answered.length + " of " + questions.length + " questions, " + right.length + " correct.";
+      score.textContent = "Answered " + answered.length + " of " + questions.length + " questions, " + right.length + " correct. " + FIRST_COUNTS;
     }
     for (const question of questions) {
       let clearMarks = function() {
         for (const other of question.querySelectorAll(".choice")) {
           other.classList.remove("is-right", "is-wrong");
         }
+      }, answerFirst = function(choice) {
+        first = choice;
+        question.dataset.answer = isRightChoice(inputs[choice]) ? "right" : "wrong";
       }, grade = function(input) {
         const choice = input.closest(".choice");
         if (!choice) return;
-        const isRight = choice.hasAttribute("data-correct");
+        const isRight = isRightChoice(input);
+        const later = first !== null;
+        if (!later) answerFirst(inputs.indexOf(input));
         clearMarks();
         choice.classList.add(isRight ? "is-right" : "is-wrong");
         const why = choice.querySelector(".why");
         feedback.className = "feedback " + (isRight ? "is-right" : "is-wrong");
         // The explanation as written, code and quotations included.
         const explanation = why ? Array.from(why.cloneNode(true).childNodes) : [];
-        feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation);
-        question.dataset.answer = isRight ? "right" : "wrong";
+        const counted = later && inputs[first] !== input ? [" ", element("span", "feedback-counted", question.dataset.answer === "right" ? "Only your first answer counts, and it was correct." : "Only your first answer counts, and it was not right.")] : [];
+        feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation, ...counted);
         updateScore();
-        keepAnswer(questionNumber, inputs.indexOf(input), true);
+        keepAnswer(questionNumber, inputs.indexOf(input), true, first);
       }, choiceMoved = function(event) {
         const input = event.target;
         if (!(input instanceof HTMLInputElement) || input.type !== "radio") return;
@@ -770,13 +873,12 @@
           if (event.type === "click") grade(input);
           return;
         }
-        // The verdict shown was for another choice.
+        // The verdict shown was for another choice; the one counted
+        // stays.
         clearMarks();
         feedback.className = "feedback";
         feedback.replaceChildren();
-        delete question.dataset.answer;
-        updateScore();
-        keepAnswer(questionNumber, inputs.indexOf(input), false);
+        keepAnswer(questionNumber, inputs.indexOf(input), false, first);
       };
       const inputs = Array.from(question.querySelectorAll('input[type="radio"]'));
       let feedback = question.querySelector(".feedback");
@@ -785,7 +887,10 @@
         question.append(feedback);
       }
       feedback.setAttribute("aria-live", "polite");
-      const questionNumber = questionGivesBack((choice, graded) => {
+      // The place of the first choice answered, null until then.
+      let first = null;
+      const questionNumber = questionGivesBack((choice, graded, firstChoice) => {
+        if (inputs[firstChoice]) answerFirst(firstChoice);
         const input = inputs[choice];
         if (!input) return;
         input.checked = true;

@@ -4,7 +4,7 @@ import {element} from "./dom.js";
 import {setUpExample} from "./example.js";
 import {withScriptFirst} from "./first-script.js";
 import {checkResult} from "./frame/check-result.js";
-import {keepSpoken} from "./work.js";
+import {keepSolutionShown, keepSpoken} from "./work.js";
 
 // One check of a challenge, from an item of its list of checks; the
 // item's content is what the learner reads while the check fails. The
@@ -41,18 +41,26 @@ export function setUpChallenge(container) {
     // the page is read, and only when it changes.
     let speak = false;
     let frame = null;
+    // The verdict of the learner's code last heard, null before the first.
+    let lastHeld = null;
+    // A solution looked at is no challenge passed: until the learner's own
+    // code passes, the challenge says the solution was shown.
+    let solutionSeen = false;
+    const solution = solutionPanel(solutionArea);
 
     function show(held) {
+        lastHeld = held;
         const failed = held.indexOf(false);
-        container.dataset.state = failed < 0 ? "passed" : "open";
+        container.dataset.state = failed < 0 ? "passed" : solutionSeen ? "solution-shown" : "open";
         if (!speak) return;
         const said = failed < 0 ? "Passed: every check holds. Well done!" : null;
-        const next = said || "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
+        const before = solutionSeen ? SOLUTION_SHOWN + " " : "";
+        const next = said || before + "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
         if (feedback.dataset.said === next) return;
         feedback.dataset.said = next;
         feedback.className = "challenge-feedback " + (failed < 0 ? "is-right" : "is-wrong");
         if (said) feedback.replaceChildren(said);
-        else feedback.replaceChildren("Not yet: ", ...Array.from(items[failed].cloneNode(true).childNodes));
+        else feedback.replaceChildren(before + "Not yet: ", ...Array.from(items[failed].cloneNode(true).childNodes));
     }
 
     addEventListener("message", (event) => {
@@ -62,9 +70,9 @@ export function setUpChallenge(container) {
         show(checks.map((check, i) => data.held[i] === true));
     });
 
-    setUpExample(box, {
+    const challenge = {
         feedback,
-        solution: solutionArea.defaultValue,
+        solution,
         document(code) {
             token += 1;
             return withScriptFirst(code, checkResult, token, JSON.stringify(checks));
@@ -76,5 +84,67 @@ export function setUpChallenge(container) {
         watch(resultFrame) {
             frame = resultFrame;
         },
-    });
+        // The solution shown under the learner's code, which stays as it
+        // is. Given back after a stopped engine as well (`given`).
+        showSolution(given) {
+            solution.show();
+            if (solutionSeen) return;
+            solutionSeen = true;
+            if (!given) keepSolutionShown(this.number);
+            this.edited();
+            if (lastHeld) show(lastHeld);
+        },
+    };
+    setUpExample(box, challenge);
+}
+
+// Said before the first check that fails once the solution was shown.
+const SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
+
+// The solution as the learner reads it under their code: the lesson's
+// own, in a box that cannot be edited, shown and hidden again by the
+// example's button. The learner's code is never touched.
+let panels = 0;
+function solutionPanel(solutionArea) {
+    const panel = element("div", "tryit-solution-shown");
+    panel.hidden = true;
+    panels += 1;
+    const heading = element("p", "tryit-solution-label", "A solution, to compare with your code above");
+    heading.id = "tryit-solution-" + panels;
+    panel.setAttribute("role", "region");
+    panel.setAttribute("aria-labelledby", heading.id);
+    // Focusable, so that a long one scrolls by keyboard too.
+    const code = element("pre", "tryit-solution-code", solutionArea.defaultValue.replace(/\n$/, ""));
+    code.tabIndex = 0;
+    panel.append(heading, code);
+    let control = null;
+    let title = "";
+    function say(shown) {
+        if (!control) return;
+        const text = shown ? "Hide the solution" : "Show a solution";
+        control.textContent = text;
+        control.setAttribute("aria-label", text + ": " + title);
+        control.setAttribute("aria-expanded", String(shown));
+    }
+    return {
+        element: panel,
+        // The button that shows and hides it, for the example `name`.
+        controlledBy(button, name) {
+            control = button;
+            title = name;
+            button.setAttribute("aria-controls", panel.id = heading.id + "-panel");
+            say(false);
+        },
+        show() {
+            panel.hidden = false;
+            say(true);
+        },
+        hide() {
+            panel.hidden = true;
+            say(false);
+        },
+        get shown() {
+            return !panel.hidden;
+        },
+    };
 }

@@ -25,8 +25,8 @@ function textareaCode(area) {
 }
 
 // Sets up the example in `box`. A challenge passes what it adds (see
-// challenges.js): its feedback, its solution, the document its checks run
-// in, and what it does when the learner acts.
+// challenges.js): its feedback, its solution's panel and showSolution(),
+// the document its checks run in, and what it does when the learner acts.
 export function setUpExample(box, challenge) {
     const area = box.querySelector("textarea");
     if (!area || box.querySelector(".tryit-result")) return;
@@ -149,11 +149,16 @@ export function setUpExample(box, challenge) {
 
     if (challenge) {
         const solution = button("tryit-solution", "Show a solution", title);
-        solution.addEventListener("click", () => replace(challenge.solution));
+        challenge.solution.controlledBy(solution, title);
+        solution.addEventListener("click", () => {
+            if (challenge.solution.shown) challenge.solution.hide();
+            else challenge.showSolution(false);
+        });
         bar.append(solution);
     }
     bar.append(hint);
-    area.after(bar, ...(challenge ? [challenge.feedback] : []), stopped.element, resultLabel, holder);
+    const challengeParts = challenge ? [challenge.feedback, challenge.solution.element] : [];
+    area.after(bar, ...challengeParts, stopped.element, resultLabel, holder);
 
     area.addEventListener("input", edited);
     area.addEventListener("keydown", (event) => {
@@ -207,8 +212,9 @@ export function setUpExample(box, challenge) {
     // Given back after the engine was stopped: the learner's code, and
     // unless it was running then, its result.
     let held = false;
-    exampleGivesBack(number, (text, wasRunning, spoken) => {
+    exampleGivesBack(number, (text, wasRunning, spoken, solutionShown) => {
         if (spoken && challenge) challenge.edited();
+        if (solutionShown && challenge) challenge.showSolution(true);
         if (text === null) return;
         code.setText(text);
         codeGivenBack(number, text);

@@ -4,6 +4,13 @@ import {element} from "./dom.js";
 import {keepAnswer, questionGivesBack} from "./work.js";
 
 const ARROW_KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
+// Said under the score.
+const FIRST_COUNTS = "The first answer you chose for each question is the one counted.";
+
+function isRightChoice(input) {
+    const choice = input.closest(".choice");
+    return choice !== null && choice.hasAttribute("data-correct");
+}
 
 export function setUpQuiz(quiz) {
     const questions = Array.from(quiz.querySelectorAll("fieldset.question"));
@@ -13,13 +20,16 @@ export function setUpQuiz(quiz) {
     score.hidden = true;
     quiz.append(score);
 
+    // The first answer chosen is the one a question counts: a learner who
+    // tries every choice until one is right has not known it. Later
+    // choices still answer back, and say which answer counted.
     function updateScore() {
         const answered = questions.filter((q) => q.dataset.answer);
         const right = answered.filter((q) => q.dataset.answer === "right");
         score.hidden = answered.length === 0;
         score.textContent =
             "Answered " + answered.length + " of " + questions.length + " questions, " + right.length +
-            " correct.";
+            " correct. " + FIRST_COUNTS;
     }
 
     for (const question of questions) {
@@ -30,6 +40,8 @@ export function setUpQuiz(quiz) {
             question.append(feedback);
         }
         feedback.setAttribute("aria-live", "polite");
+        // The place of the first choice answered, null until then.
+        let first = null;
 
         function clearMarks() {
             for (const other of question.querySelectorAll(".choice")) {
@@ -37,26 +49,37 @@ export function setUpQuiz(quiz) {
             }
         }
 
-        const questionNumber = questionGivesBack((choice, graded) => {
+        const questionNumber = questionGivesBack((choice, graded, firstChoice) => {
+            if (inputs[firstChoice]) answerFirst(firstChoice);
             const input = inputs[choice];
             if (!input) return;
             input.checked = true;
             if (graded) grade(input);
         });
+        function answerFirst(choice) {
+            first = choice;
+            question.dataset.answer = isRightChoice(inputs[choice]) ? "right" : "wrong";
+        }
         function grade(input) {
             const choice = input.closest(".choice");
             if (!choice) return;
-            const isRight = choice.hasAttribute("data-correct");
+            const isRight = isRightChoice(input);
+            const later = first !== null;
+            if (!later) answerFirst(inputs.indexOf(input));
             clearMarks();
             choice.classList.add(isRight ? "is-right" : "is-wrong");
             const why = choice.querySelector(".why");
             feedback.className = "feedback " + (isRight ? "is-right" : "is-wrong");
             // The explanation as written, code and quotations included.
             const explanation = why ? Array.from(why.cloneNode(true).childNodes) : [];
-            feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation);
-            question.dataset.answer = isRight ? "right" : "wrong";
+            const counted = later && inputs[first] !== input
+                ? [" ", element("span", "feedback-counted", question.dataset.answer === "right"
+                    ? "Only your first answer counts, and it was correct."
+                    : "Only your first answer counts, and it was not right.")]
+                : [];
+            feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation, ...counted);
             updateScore();
-            keepAnswer(questionNumber, inputs.indexOf(input), true);
+            keepAnswer(questionNumber, inputs.indexOf(input), true, first);
         }
 
         // An arrow key moves the selection through the choices, which
@@ -86,13 +109,12 @@ export function setUpQuiz(quiz) {
                 if (event.type === "click") grade(input);
                 return;
             }
-            // The verdict shown was for another choice.
+            // The verdict shown was for another choice; the one counted
+            // stays.
             clearMarks();
             feedback.className = "feedback";
             feedback.replaceChildren();
-            delete question.dataset.answer;
-            updateScore();
-            keepAnswer(questionNumber, inputs.indexOf(input), false);
+            keepAnswer(questionNumber, inputs.indexOf(input), false, first);
         }
         question.addEventListener("click", choiceMoved);
         question.addEventListener("change", choiceMoved);

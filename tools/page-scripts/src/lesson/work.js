@@ -26,7 +26,9 @@ const work = {
     settling: new Set(),
     // example numbers of challenges the learner acted on
     spoken: new Set(),
-    // question number: [choice, graded]
+    // example numbers of challenges whose solution the learner was shown
+    solutions: new Set(),
+    // question number: [choice, graded, first choice or null]
     answers: new Map(),
     // example number: how to give its work back
     examples: new Map(),
@@ -40,6 +42,7 @@ function keepWork() {
         code: Object.fromEntries(work.code),
         running: [...work.running],
         spoken: [...work.spoken],
+        solutions: [...work.solutions],
         answers: Object.fromEntries(work.answers),
         scroll: [Math.round(scrollX), Math.round(scrollY)],
     };
@@ -87,19 +90,27 @@ export function keepSpoken(number) {
     keepWork();
 }
 
-export function keepAnswer(question, choice, graded) {
+export function keepSolutionShown(number) {
     if (!work.heard) work.touched = true;
-    work.answers.set(question, [choice, graded]);
+    work.solutions.add(number);
+    keepWork();
+}
+
+// `first`: the choice the question counts, null before one was chosen.
+export function keepAnswer(question, choice, graded, first) {
+    if (!work.heard) work.touched = true;
+    work.answers.set(question, [choice, graded, first]);
     keepWork();
 }
 
 // How example `number` takes its work back: giveBack(text or null,
-// wasRunning, spoken).
+// wasRunning, spoken, solutionShown).
 export function exampleGivesBack(number, giveBack) {
     work.examples.set(number, giveBack);
 }
 
-// How the next question takes its answer back: giveBack(choice, graded).
+// How the next question takes its answer back: giveBack(choice, graded,
+// first choice or null).
 // Returns the question's number.
 export function questionGivesBack(giveBack) {
     work.questions.push(giveBack);
@@ -121,14 +132,19 @@ function giveBackWork(text) {
     const code = account.code && typeof account.code === "object" ? account.code : {};
     const running = new Set(kept.stoppedOnScreen === true ? list(account.running) : []);
     const spoken = new Set(list(account.spoken));
+    const solutions = new Set(list(account.solutions));
     for (const [number, giveBack] of work.examples) {
         const text = typeof code[number] === "string" ? code[number] : null;
-        if (text !== null || spoken.has(number)) giveBack(text, running.has(number), spoken.has(number));
+        if (text !== null || spoken.has(number) || solutions.has(number)) {
+            if (solutions.has(number)) work.solutions.add(number);
+            giveBack(text, running.has(number), spoken.has(number), solutions.has(number));
+        }
     }
     const answers = account.answers && typeof account.answers === "object" ? account.answers : {};
     work.questions.forEach((giveBack, number) => {
         const answer = list(answers[number]);
-        if (Number.isInteger(answer[0])) giveBack(answer[0], answer[1] === true);
+        const first = Number.isInteger(answer[2]) ? answer[2] : null;
+        if (Number.isInteger(answer[0])) giveBack(answer[0], answer[1] === true, first);
     });
     const scroll = list(account.scroll).map(Number);
     if (scroll.length === 2 && scroll.every(Number.isFinite)) {

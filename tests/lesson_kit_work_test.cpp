@@ -1,0 +1,229 @@
+// The learner's work in the lessons' live parts, in the real lesson view:
+// a solution shown is no challenge passed, a quiz counts the first answer
+// chosen, the editor and the result take the room the view has, and Copy
+// puts an example's code on the clipboard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/uiaction.h>
+
+#include "gui_support.h"
+#include "view_on_screen.h"
+#include "view_script.h"
+#include "web_browser.h"
+#include "web_browser_test_hooks.h"
+
+namespace {
+
+using tagwise_test::jsString;
+using tagwise_test::waitFor;
+
+class LessonKitWork : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        screen = new tagwise_test::ViewOnScreen("lesson kit", TAGWISE_APP_DIR);
+        lesson_view::testHooks(*screen->browser).onScriptError([](const std::string& message) {
+            errors.push_back(message);
+        });
+        // A busy machine may stall the web process past the watchdog's limit;
+        // the watchdog is web_browser_test's.
+        lesson_view::testHooks(*screen->browser).setHangLimits(std::chrono::seconds(30), std::chrono::seconds(30));
+    }
+    static void TearDownTestSuite() { delete screen; }
+
+    lesson_view::WebBrowser& view() { return *screen->browser; }
+
+    void open(const std::string& file) {
+        errors.clear();
+        const int before = screen->loads();
+        view().Navigate(std::string(TAGWISE_APP_DIR) + "/" + file);
+        ASSERT_TRUE(waitFor([&] { return screen->loads() > before; })) << file << " never finished loading";
+        ASSERT_EQ(screen->failed, 0) << file << " failed to load";
+        ASSERT_TRUE(becomes("document.readyState === 'complete'"));
+    }
+
+    std::optional<std::string> eval(const std::string& script) { return tagwise_test::evalInView(view(), script); }
+    std::string text(const std::string& script) { return eval(script).value_or("(no answer)"); }
+
+    bool becomes(const std::string& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+        return tagwise_test::becomesInView(view(), condition, timeout);
+    }
+
+    // Where `element` (a script expression) is on the screen: its middle.
+    wxPoint screenPoint(const std::string& element) {
+        const std::string at = text("(() => { const r = " + element + ".getBoundingClientRect();"
+                                    " return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()");
+        int x = 0, y = 0;
+        EXPECT_EQ(std::sscanf(at.c_str(), "[%d,%d]", &x, &y), 2) << at;
+        return view().window()->GetScreenPosition() + wxPoint(x, y);
+    }
+
+    // A click of the pointer on `element`, brought into the view first.
+    void click(const std::string& element) {
+        eval(element + ".scrollIntoView({block: 'nearest'}); true");
+        tagwise_test::settle();
+        wxUIActionSimulator sim;
+        sim.MouseMove(screenPoint(element));
+        tagwise_test::settle(std::chrono::milliseconds(50));
+        sim.MouseClick();
+        tagwise_test::settle();
+    }
+
+    static inline tagwise_test::ViewOnScreen* screen = nullptr;
+    static inline std::vector<std::string> errors;
+};
+
+// The code an example holds as the learner sees it: the editor's lines
+// once it has taken over, the textarea before.
+std::string codeOf(const std::string& box) {
+    return "(" + box + ".querySelector('.cm-editor') ? [..." + box +
+           ".querySelectorAll('.cm-line')].map(l => l.textContent).join('\\n') : " + box +
+           ".querySelector('textarea').value)";
+}
+
+// Lesson 1's challenge, step by step as a learner goes: what the learner
+// does, and the challenge's state and the start of its feedback after it.
+// A solution looked at leaves the learner's code as it was, is shown
+// under it, and is no pass; the learner's own code passing afterwards is.
+TEST_F(LessonKitWork, aSolutionShownIsNotAPassAndTheLearnersCodeStays) {
+    const std::string challenge = "document.querySelector('[data-challenge]')";
+    const std::string box = challenge + ".querySelector('.tryit')";
+    const std::string feedback = challenge + ".querySelector('.challenge-feedback').textContent.replace(/\\s+/g, ' ')";
+    const std::string panel = box + ".querySelector('.tryit-solution-shown')";
+    const std::string solutionButton = box + ".querySelector('.tryit-solution')";
+    const std::string attempt = "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\nI will never forget my first tag.";
+    const std::string own = "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\n"
+                            "<p>I will <em>never</em> forget my first tag.</p>";
+    enum Action { kType, kShowSolution, kHideSolution, kReset };
+    struct Step {
+        const char* what;
+        Action action;
+        std::string code;
+        const char* state;
+        const char* feedback;
+    };
+    const std::vector<std::vector<Step>> walks = {
+        // Passed on the learner's own.
+        {{"the learner's own code passes", kType, own, "passed", "Passed"}},
+        {{"an attempt", kType, attempt, "open", "Not yet"},
+         {"the solution shown", kShowSolution, "", "solution-shown", "Solution shown"},
+         {"the solution hidden again", kHideSolution, "", "solution-shown", "Solution shown"},
+         {"another attempt after it", kType, attempt + "\n<p>more</p>", "solution-shown", "Solution shown"},
+         {"the learner's own code passes after it", kType, own, "passed", "Passed"},
+         {"Reset after the solution was shown", kReset, "", "solution-shown", "Solution shown"}},
+        // Before the learner has done anything.
+        {{"the solution shown at once", kShowSolution, "", "solution-shown", "Solution shown"}},
+    };
+    for (const auto& walk : walks) {
+        ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+        const std::string starter = text(box + ".querySelector('textarea').defaultValue");
+        // The learner works in the editor, which takes the code's place as the pointer comes.
+        eval(box + ".scrollIntoView(); true");
+        ASSERT_TRUE(becomes(box + ".querySelector('iframe')")) << "the challenge's result was never drawn";
+        wxUIActionSimulator().MouseMove(screenPoint(box + ".querySelector('textarea')"));
+        ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')")) << "no editor";
+        // As a script's literal.
+        std::string kept = starter;
+        for (const Step& step : walk) {
+            switch (step.action) {
+                case kType:
+                    // Into the editor as a paste: the learner's own code, whatever the editor adds while typing.
+                    eval("(() => { const content = " + box + ".querySelector('.cm-content'); content.focus();"
+                         " document.execCommand('selectAll');"
+                         " document.execCommand('insertText', false, " + jsString(step.code) + "); return true; })()");
+                    ASSERT_TRUE(becomes(codeOf(box) + " === " + jsString(step.code))) << step.what << ": " << text(codeOf(box));
+                    kept = jsString(step.code);
+                    break;
+                case kShowSolution:
+                    EXPECT_EQ(text(panel + ".hidden"), "true") << step.what;
+                    click(solutionButton);
+                    break;
+                case kHideSolution:
+                    click(solutionButton);
+                    EXPECT_TRUE(becomes(panel + ".hidden")) << step.what;
+                    break;
+                case kReset:
+                    click(box + ".querySelector('.tryit-reset')");
+                    kept = starter;
+                    break;
+            }
+            EXPECT_TRUE(becomes(challenge + ".dataset.state === '" + step.state + "' && " + feedback + ".startsWith('" +
+                                step.feedback + "')"))
+                << step.what << ": " << text(challenge + ".dataset.state") << ", " << text(feedback);
+            EXPECT_EQ(text(codeOf(box) + " === " + kept), "true")
+                << step.what << ": the learner's code changed to " << text(codeOf(box));
+            if (step.action == kShowSolution) {
+                const std::string solution = text(challenge + ".querySelector('.solution textarea').defaultValue.trim()");
+                EXPECT_EQ(text(panel + ".textContent.includes(" + solution + ")"), "true") << step.what;
+                // Under the learner's code, seen with it.
+                EXPECT_EQ(text("(() => { const p = " + panel + ".getBoundingClientRect(), c = " + box +
+                               ".querySelector('.cm-editor').getBoundingClientRect();"
+                               " return !" + panel + ".hidden && p.top >= c.bottom && p.top < innerHeight; })()"),
+                          "true")
+                    << step.what << ": the solution is not shown under the code";
+                EXPECT_EQ(text(solutionButton + ".getAttribute('aria-expanded')"), "\"true\"");
+            }
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A question counts the first answer chosen, by pointer or by keyboard:
+// wrong then right is wrong, and the quiz says which answer counted. An
+// arrow key explores without changing what counted.
+TEST_F(LessonKitWork, aQuizCountsTheFirstAnswerChosen) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    const auto question = [](int i) {
+        return "document.querySelectorAll('fieldset.question')[" + std::to_string(i) + "]";
+    };
+    const auto choice = [&](int i, bool right) {
+        return question(i) + ".querySelector('.choice" + (right ? "[data-correct]" : ":not([data-correct])") + " input')";
+    };
+    const std::string score = "document.querySelector('.quiz-score').textContent";
+    const std::string count = text("document.querySelectorAll('fieldset.question').length");
+    ASSERT_EQ(text("document.querySelectorAll('fieldset.question').length >= 2"), "true");
+
+    // By pointer: wrong, then right.
+    click(choice(0, false));
+    EXPECT_TRUE(becomes(question(0) + ".dataset.answer === 'wrong'"));
+    click(choice(0, true));
+    EXPECT_TRUE(becomes(question(0) + ".querySelector('.feedback').className === 'feedback is-right'"))
+        << "the right answer chosen later gets no explanation";
+    EXPECT_EQ(text(question(0) + ".dataset.answer"), "\"wrong\"");
+    EXPECT_EQ(text(question(0) + ".querySelector('.feedback').textContent.includes("
+                   "'Only your first answer counts, and it was not right.')"),
+              "true")
+        << text(question(0) + ".querySelector('.feedback').textContent");
+    EXPECT_EQ(text(score + ".startsWith('Answered 1 of " + count + " questions, 0 correct.')"), "true") << text(score);
+    EXPECT_EQ(text(score + ".includes('first answer')"), "true") << text(score);
+
+    // By keyboard: right with Space, then wrong with Enter; an arrow key in between.
+    eval(choice(1, true) + ".scrollIntoView({block: 'center'}); " + choice(1, true) + ".focus(); true");
+    view().window()->SetFocus();
+    tagwise_test::settle();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_SPACE);
+    EXPECT_TRUE(becomes(question(1) + ".dataset.answer === 'right'")) << "Space gave no answer";
+    sim.Char(WXK_DOWN);
+    tagwise_test::settle();
+    EXPECT_EQ(text(question(1) + ".dataset.answer"), "\"right\"") << "an arrow key undid the answer counted";
+    EXPECT_TRUE(becomes(score + ".startsWith('Answered 2 of " + count + " questions, 1 correct.')")) << text(score);
+    eval(choice(1, false) + ".focus(); true");
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(becomes(question(1) + ".querySelector('.feedback').className === 'feedback is-wrong'"));
+    EXPECT_EQ(text(question(1) + ".dataset.answer"), "\"right\"");
+    EXPECT_EQ(text(question(1) + ".querySelector('.feedback').textContent.includes("
+                   "'Only your first answer counts, and it was correct.')"),
+              "true");
+    EXPECT_TRUE(becomes(score + ".startsWith('Answered 2 of " + count + " questions, 1 correct.')")) << text(score);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
