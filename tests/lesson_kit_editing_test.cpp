@@ -1,9 +1,12 @@
 // The live examples' editor as a learner meets it in the real lesson view:
 // what a lesson tells the learner to type, typed key by key, gives exactly
-// that code, and the checks agree with the lesson's words.
+// that code, and the checks agree with the lesson's words; the pointer
+// reaching for the code and clicking into it moves nothing, and the caret
+// lands on the character clicked.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +49,11 @@ protected:
     }
     static void TearDownTestSuite() { delete screen; }
 
+    // The page afresh, with the pointer beside the view: nothing of it is
+    // reached for until the test moves there.
     void open(const std::string& file) {
         errors.clear();
+        wxUIActionSimulator().MouseMove(browser->window()->GetScreenPosition() + wxPoint(600, 10));
         ASSERT_NO_FATAL_FAILURE(tagwise_test::openAfresh(*screen, TAGWISE_APP_DIR, file));
     }
 
@@ -94,57 +100,99 @@ protected:
         }
     }
 
+    // The place in the view's pixels of the character at `index` of the
+    // code shown in `box`, in the page's textarea or in the editor:
+    // [left, top, width, height], or null when it shows in neither.
+    std::string characterPlace(const std::string& box, int index) {
+        return eval("(() => { const box = " + box + "; const index = " + std::to_string(index) + ";"
+                    " const lines = [...box.querySelectorAll('.cm-line')];"
+                    " if (box.querySelector('.cm-editor')) {"
+                    "   let at = index;"
+                    "   for (const line of lines) {"
+                    "     if (at <= line.textContent.length) {"
+                    "       const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);"
+                    "       for (let node; (node = walker.nextNode());) {"
+                    "         if (at < node.length) { const r = document.createRange(); r.setStart(node, at); r.setEnd(node, at + 1);"
+                    "           const b = r.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; }"
+                    "         at -= node.length; }"
+                    "       return null; }"
+                    "     at -= line.textContent.length + 1; }"
+                    "   return null; }"
+                    " const area = box.querySelector('textarea'); const style = getComputedStyle(area);"
+                    " const mirror = document.createElement('div');"
+                    " for (const p of ['boxSizing', 'width', 'height', 'paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft',"
+                    "   'borderTopWidth', 'borderRightWidth', 'borderBottomWidth', 'borderLeftWidth', 'borderStyle',"
+                    "   'fontFamily', 'fontSize', 'fontWeight', 'letterSpacing', 'lineHeight', 'tabSize', 'wordSpacing'])"
+                    "   mirror.style[p] = style[p];"
+                    " const r = area.getBoundingClientRect();"
+                    " Object.assign(mirror.style, {whiteSpace: 'pre-wrap', overflowWrap: 'break-word', position: 'fixed',"
+                    "   left: r.left + 'px', top: (r.top - area.scrollTop) + 'px', visibility: 'hidden', overflow: 'hidden',"
+                    "   width: area.clientWidth + parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth) + 'px'});"
+                    " const span = document.createElement('span'); span.textContent = area.value[index];"
+                    " mirror.append(area.value.slice(0, index), span, area.value.slice(index + 1));"
+                    " document.body.append(mirror); const b = span.getBoundingClientRect(); mirror.remove();"
+                    " return [b.left, b.top, b.width, b.height]; })()")
+            .value_or("null");
+    }
+
     static inline tagwise_test::ViewOnScreen* screen = nullptr;
     static inline WebBrowser* browser = nullptr;
     static inline std::vector<std::string> errors;
 };
 
-// Each row follows a lesson's own words, typed as a learner types them:
-// the code that results is what was typed and nothing more (no end tag,
-// quotation mark or indentation the learner did not type), Ctrl+Enter runs
-// it as it stands, and a challenge's checks read it as the lesson meant.
+// Each row follows a lesson's own words, typed as a learner types them
+// into the lesson's example, from the code the example held when the row
+// was written (the test starts from it, so that the row keeps its sense if
+// the lesson's code changes): the code that results is what was typed and
+// nothing more (no end tag, quotation mark or indentation the learner did
+// not type), Ctrl+Enter runs it as it stands, and a challenge's checks read
+// it as the lesson meant.
 TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
     struct Case {
         const char* words;  // what the lesson says
         const char* page;
         const char* example;  // its code box's id
+        const char* from;     // the code typed into
         std::vector<Step> steps;
         const char* code;      // what the editor then holds
         const char* feedback;  // what the challenge then says, if one
     };
+    const char* const elements =
+        "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
+        "and this one is <em>stressed</em>.</p>\n";
+    const char* const sentences = "<h1>My first page</h1>\nTagwise teaches HTML.\nI will never forget my first tag.\n";
+    const char* const skeleton =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <meta name=\"viewport\"\n"
+        "        content=\"width=device-width, initial-scale=1\">\n  <title>Bread and butter recipes</title>\n</head>\n"
+        "<body>\n  <h1>Bread and butter recipes</h1>\n  <p>Simple food, well made.</p>\n</body>\n</html>";
     const Case cases[] = {
-        {"01: try adding another paragraph of your own, starting it with <p> and ending it with </p>",
-         "01.dat", "try-elements", {ctrl(WXK_END), type("<p>My own paragraph.</p>")},
+        {"01: try adding another paragraph of your own, starting it with <p> and ending it with </p>", "01.dat",
+         "try-elements", elements, {ctrl(WXK_END), type("<p>My own paragraph.</p>")},
          "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
          "and this one is <em>stressed</em>.</p>\n<p>My own paragraph.</p>",
          nullptr},
-        {"01: a paragraph of your own with a stressed word, End to go on after it", "01.dat", "try-elements",
+        {"01: a paragraph of your own with a stressed word, End to go on after it", "01.dat", "try-elements", elements,
          {ctrl(WXK_END), type("<p>Some <em>stressed"), press(WXK_END), type("</em> words.</p>")},
          "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
          "and this one is <em>stressed</em>.</p>\n<p>Some <em>stressed</em> words.</p>",
          nullptr},
-        {"01 challenge: put <p> before a sentence and </p> after it", "01.dat", "challenge-first",
+        {"01 challenge: put <p> before a sentence and </p> after it", "01.dat", "challenge-first", sentences,
          {ctrl(WXK_HOME), press(WXK_DOWN), type("<p>"), press(WXK_END), type("</p>")},
          "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\nI will never forget my first tag.\n",
          "second sentence"},
         {"01 challenge: both sentences, and put <em> just before never and </em> just after it", "01.dat",
-         "challenge-first",
+         "challenge-first", sentences,
          {ctrl(WXK_HOME), press(WXK_DOWN), type("<p>"), press(WXK_END), type("</p>"), press(WXK_DOWN),
           press(WXK_HOME), type("<p>"), press(WXK_RIGHT, 7), type("<em>"), press(WXK_RIGHT, 5), type("</em>"),
           press(WXK_END), type("</p>")},
          "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\n<p>I will <em>never</em> forget my first tag.</p>\n",
          "Passed"},
-        {"02: you will type these lines at the top of every page you ever make", "02.dat", "try-skeleton",
-         {ctrl('A'), press(WXK_DELETE),
-          type("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n"
-               "  <title>Bread and butter recipes</title>\n</head>\n<body>\n"
-               "  <h1>Bread and butter recipes</h1>\n  <p>Simple food, well made.</p>\n</body>\n</html>")},
-         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n"
-         "  <title>Bread and butter recipes</title>\n</head>\n<body>\n"
-         "  <h1>Bread and butter recipes</h1>\n  <p>Simple food, well made.</p>\n</body>\n</html>",
-         nullptr},
+        {"02: you will type these lines at the top of every page you ever make", "02.dat", "try-skeleton", "",
+         {type(skeleton)}, skeleton, nullptr},
         {"02 challenge: add lang=\"en\" to its start tag; after the meta line, add a title element", "02.dat",
          "challenge-document",
+         "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n</head>\n<body>\n  <h1>Bread recipes</h1>\n"
+         "  <h3>White loaf</h3>\n  <p>Flour, water, yeast &amp; salt.</p>\n</body>\n</html>\n",
          {ctrl(WXK_HOME), press(WXK_DOWN), press(WXK_END), press(WXK_LEFT), type(" lang=\"en\""),
           press(WXK_DOWN, 2), press(WXK_END), type("\n  <title>Bread recipes</title>")},
          "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <title>Bread recipes</title>\n"
@@ -152,11 +200,15 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
          "</body>\n</html>\n",
          "outline jumps"},
         {"07: add a fourth item: a new li between the others", "07.dat", "try-ul",
+         "<h3>To buy</h3>\n<ul>\n  <li>Bread</li>\n  <li>Apples</li>\n  <li>Milk & honey</li>\n</ul>\n",
          {ctrl(WXK_HOME), press(WXK_DOWN, 2), press(WXK_END), type("\n  <li>Pears</li>")},
          "<h3>To buy</h3>\n<ul>\n  <li>Bread</li>\n  <li>Pears</li>\n  <li>Apples</li>\n  <li>Milk & honey</li>\n"
          "</ul>\n",
          nullptr},
         {"08: try adding a third row for a lime", "08.dat", "try-rows",
+         "<style>\n  th, td { border: 1px solid #999; padding: 4px 8px; }\n</style>\n<table>\n  <tr>\n"
+         "    <th>Fruit</th>\n    <th>Colour</th>\n  </tr>\n  <tr><td>Banana</td><td>Yellow</td></tr>\n"
+         "  <tr><td>Plum</td><td>Purple</td></tr>\n</table>\n",
          {ctrl(WXK_END), press(WXK_UP, 2), press(WXK_END), type("\n  <tr><td>Lime</td><td>Green</td></tr>")},
          "<style>\n  th, td { border: 1px solid #999; padding: 4px 8px; }\n</style>\n<table>\n  <tr>\n"
          "    <th>Fruit</th>\n    <th>Colour</th>\n  </tr>\n  <tr><td>Banana</td><td>Yellow</td></tr>\n"
@@ -166,6 +218,7 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
     for (const Case& c : cases) {
         ASSERT_NO_FATAL_FAILURE(open(c.page));
         const std::string box = exampleWith(c.example);
+        eval(box + ".querySelector('textarea').value = " + jsString(c.from) + "; true");
         ASSERT_NO_FATAL_FAILURE(focusEditor(box)) << c.words;
         perform(c.steps);
         const std::string expected = jsString(c.code);
@@ -188,6 +241,82 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
         }
         EXPECT_TRUE(errors.empty()) << c.words << ": " << errors.front();
     }
+}
+
+// The learner reads down to an example whose code has just come into view
+// at the bottom, points at a word and clicks it. In each kind of example,
+// with the editor not yet loaded and loaded for another example: the page
+// does not scroll as the pointer arrives or clicks, the code stays where it
+// was drawn (the editor takes the page's textarea's place with the code in
+// the same place, the buttons under it too), and the caret lands before
+// the character clicked.
+TEST_F(LessonKitEditing, clickingIntoAnExampleMovesNothingAndPutsTheCaretWhereClicked) {
+    struct Case {
+        const char* what;
+        const char* page;
+        const char* example;  // its code box's id
+        const char* word;     // the first character of its first occurrence is clicked
+        const char* before;   // an example reached first, so the editor is loaded, or none
+    };
+    const Case cases[] = {
+        {"the first example of a lesson", "01.dat", "try-elements", "first paragraph", nullptr},
+        {"an example after another was reached", "01.dat", "try-attributes", "Bonjour", "try-elements"},
+        {"a challenge", "01.dat", "challenge-first", "never", nullptr},
+        {"a long example that runs scripts, its code scrolled inside", "10.dat", "try-validate", "required", nullptr},
+    };
+    wxUIActionSimulator sim;
+    const auto toView = [&](double x, double y) {
+        return browser->window()->GetScreenPosition() + wxPoint(static_cast<int>(x), static_cast<int>(y));
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(open(c.page));
+        const std::string box = exampleWith(c.example);
+        if (c.before) {
+            const std::string other = exampleWith(c.before);
+            eval(other + ".scrollIntoView({block: 'center'}); true");
+            sim.MouseMove(toView(200, 224));
+            ASSERT_TRUE(becomes(other + ".querySelector('.cm-editor')")) << c.what;
+            sim.MouseMove(toView(600, 10));
+        }
+        // The code's top at 60 % of the view: its result below the view.
+        eval("(() => { const area = document.getElementById(" + jsString(c.example) + ");"
+             " scrollBy(0, area.getBoundingClientRect().top - 0.6 * innerHeight); return true; })()");
+        tagwise_test::settle();
+        const std::string index = eval(box + ".querySelector('textarea').value.indexOf(" + jsString(c.word) + ")").value_or("-1");
+        ASSERT_NE(index, "-1") << c.what << ": the word is not in the example any more";
+        const std::string drawn = characterPlace(box, std::stoi(index));
+        double x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(drawn.c_str(), "[%lf,%lf,%lf,%lf]", &x, &y, &width, &height), 4) << c.what << ": " << drawn;
+        ASSERT_TRUE(y > 0 && y + height < 449) << c.what << ": the word is not in the view: " << drawn;
+        const std::string scrolled = eval("scrollY").value_or("");
+        const std::string buttons = box + ".querySelector('.tryit-bar').getBoundingClientRect().top";
+        const std::string buttonsAt = eval(buttons).value_or("");
+
+        sim.MouseMove(toView(x + width / 4, y + height / 2));
+        ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')")) << c.what << ": no editor came";
+        // Two frames, for the editor's own measuring and anything it moves.
+        eval("window.tagwiseFrames = 0; requestAnimationFrame(() => requestAnimationFrame(() => { window.tagwiseFrames = 2; })); true");
+        ASSERT_TRUE(becomes("window.tagwiseFrames === 2"));
+        EXPECT_EQ(eval("scrollY"), scrolled) << c.what << ": the page scrolled as the pointer came";
+        EXPECT_EQ(characterPlace(box, std::stoi(index)), drawn) << c.what << ": the code moved as the editor came";
+        EXPECT_EQ(eval(buttons), buttonsAt) << c.what << ": the buttons under the code moved as the editor came";
+
+        tagwise_test::settle(std::chrono::milliseconds(30));
+        sim.MouseClick();
+        ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')")) << c.what;
+        eval("window.tagwiseFrames = 0; requestAnimationFrame(() => requestAnimationFrame(() => { window.tagwiseFrames = 2; })); true");
+        ASSERT_TRUE(becomes("window.tagwiseFrames === 2"));
+        EXPECT_EQ(eval("scrollY"), scrolled) << c.what << ": the page scrolled as the code was clicked";
+        // The caret, as the editor has it: a character typed goes there.
+        browser->window()->SetFocus();
+        sim.Char('Q', wxMOD_SHIFT);
+        const std::string typed = "[..." + box + ".querySelectorAll('.cm-line')].map((l) => l.textContent).join('\\n')";
+        ASSERT_TRUE(becomes(typed + ".includes('Q')")) << c.what;
+        EXPECT_EQ(eval(typed + ".indexOf('Q')"), index)
+            << c.what << ": the caret was not put before \"" << c.word << "\": "
+            << eval(typed + ".slice(" + index + " - 10, " + index + " + 10)").value_or("");
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

@@ -556,7 +556,9 @@ TEST_P(PageInView, everyExampleFitsTheViewWithItsResultWhileTyping) {
             " const result = box.querySelector('.tryit-result').getBoundingClientRect();"
             " return [Math.round(code.top), Math.round(result.top + Math.min(120, result.height)),"
             "   document.documentElement.clientHeight]; })()";
-        // The page scrolls to show both as the focus arrives.
+        // The page scrolls to show both as the learner types (the focus
+        // arriving scrolls nothing: the page would move under the pointer).
+        eval("document.execCommand('insertText', false, ' '); true");
         EXPECT_TRUE(becomes("(([top, bottom, view]) => top >= 0 && bottom <= view)(" + measure + ")",
                             std::chrono::seconds(3)))
             << where << ": code top, result top + 120, view height " << eval(measure).value_or("");

@@ -130,7 +130,6 @@ export function setUpExample(box, challenge) {
             stopped.expect(token);
             show({text: challenge ? challenge.document(ran) : ran, sandbox});
         });
-        if (box.contains(document.activeElement)) keepInView(box, holder);
     }
     function edited() {
         keepCode(number, code.text(), original);
@@ -168,7 +167,6 @@ export function setUpExample(box, challenge) {
             if (challenge) challenge.edited();
         }
     });
-    area.addEventListener("focus", () => keepInView(box, holder));
     run.addEventListener("click", () => {
         render();
         if (challenge) challenge.edited();
@@ -197,7 +195,6 @@ export function setUpExample(box, challenge) {
         if (!label) place.querySelector("[contenteditable]").setAttribute("aria-label", title);
         area.hidden = true;
         if (label) label.addEventListener("click", () => code.focus());
-        place.addEventListener("focusin", () => keepInView(box, holder));
         if (focused) code.focus(caret);
     }
 
@@ -238,7 +235,10 @@ export function setUpExample(box, challenge) {
 
 // Scrolls the page as little as it takes to show the code and the top of
 // its result together, when the view is tall enough for both. After the
-// next layout, so an editor just made has its height.
+// next layout, so an editor just made has its height. Only as the learner
+// types: reaching for the code, clicking into it or giving it the focus
+// scrolls nothing, or the page would move under the pointer (the click's
+// character, or a double click's word, landing elsewhere).
 function keepInView(box, holder) {
     requestAnimationFrame(() => {
         const code = box.querySelector(".tryit-code") || box.querySelector("textarea");
