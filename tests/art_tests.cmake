@@ -13,4 +13,4 @@ target_compile_definitions(art_test PRIVATE
 add_test(NAME art_test COMMAND art_test)
 set_tests_properties(art_test PROPERTIES LABELS core)
 add_test(NAME art_gui_test COMMAND "${TAGWISE_WITH_DISPLAY}" "$<TARGET_FILE:art_test>" --gui)
-set_tests_properties(art_gui_test PROPERTIES LABELS gui TIMEOUT 300)
+set_tests_properties(art_gui_test PROPERTIES LABELS gui TIMEOUT 300 PROCESSORS ${TAGWISE_GUI_TEST_PROCESSORS})

@@ -65,7 +65,7 @@ add_dependencies(accessibility_test tagwise)
 add_test(NAME accessibility_test
          COMMAND "${TAGWISE_WITH_DISPLAY}" "${CMAKE_CURRENT_SOURCE_DIR}/with-accessibility-bus.sh"
                  "$<TARGET_FILE:accessibility_test>")
-set_tests_properties(accessibility_test PROPERTIES LABELS gui TIMEOUT 300)
+set_tests_properties(accessibility_test PROPERTIES LABELS gui TIMEOUT 300 PROCESSORS ${TAGWISE_GUI_TEST_PROCESSORS})
 
 # The view's context menu, right-clicked through the X server: the menu is
 # WebKitGTK's own, so is the test.
