@@ -81,4 +81,16 @@ bool isLessonPage(std::string_view path) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+std::optional<Span> answerSpan(std::uintmax_t fileLength,
+                               std::optional<std::pair<std::uintmax_t, std::uintmax_t>> range) {
+    Span span{0, fileLength};
+    if (range) {
+        const auto [first, last] = *range;
+        if (first > last || last >= fileLength) return std::nullopt;
+        span = {first, last - first + 1};
+    }
+    if (span.length > kMostAnswerBytes) return std::nullopt;
+    return span;
+}
+
 }  // namespace lesson_scheme

@@ -3,9 +3,11 @@
 // is tested without a web engine.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lesson_scheme {
@@ -34,5 +36,24 @@ bool mayLoadInView(std::string_view url);
 // Whether a file is a lesson page (".dat"), which is served as HTML; other
 // files get the type the platform's MIME table gives their name.
 bool isLessonPage(std::string_view path);
+
+// The most bytes one answer carries. The largest lesson file (a video) is
+// under 100 KB, and a page cannot hold more than this at all: the web
+// process is stopped past the same amount. A request for more, a range of
+// a huge file or the whole of it, is refused rather than read.
+inline constexpr std::uintmax_t kMostAnswerBytes = std::uintmax_t(1) << 30;
+
+// What an answer sends of a file of `fileLength` bytes: all of it, or the
+// bytes `first` to `last` (inclusive, within the file) of a range asked for.
+struct Span {
+    std::uintmax_t start = 0;
+    std::uintmax_t length = 0;
+    bool operator==(const Span&) const = default;
+};
+
+// The span to send, or nothing when it is more than kMostAnswerBytes or the
+// range lies outside the file.
+std::optional<Span> answerSpan(std::uintmax_t fileLength,
+                               std::optional<std::pair<std::uintmax_t, std::uintmax_t>> range = std::nullopt);
 
 }  // namespace lesson_scheme

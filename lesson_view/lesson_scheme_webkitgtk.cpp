@@ -1,14 +1,15 @@
-// The lesson scheme's answers in WebKitGTK: which file a request gets is
-// lesson_scheme's decision; here it is read, typed and sent, whole or as the
-// byte range asked for, with the page policy on every answer.
+// The lesson scheme's answers in WebKitGTK: which file a request gets, and
+// how much of it, is lesson_scheme's decision; here it is typed and sent as
+// a stream, whole or as the byte range asked for, with the page policy on
+// every answer.
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <gio/gio.h>
@@ -16,6 +17,7 @@
 
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
+#include "span_stream_gio.h"
 
 namespace lesson_view {
 
@@ -51,41 +53,6 @@ void finishWithError(WebKitURISchemeRequest* request, const char* message) {
     g_error_free(error);
 }
 
-// Media elements ask for byte ranges to find their length and to seek;
-// answer a single satisfiable range with 206 and just the bytes asked for.
-bool finishWithRange(WebKitURISchemeRequest* request, const std::string& path, std::uintmax_t length,
-                     const char* contentType) {
-    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-    SoupRange* ranges = nullptr;
-    int count = 0;
-    if (!headers || !soup_message_headers_get_ranges(headers, static_cast<goffset>(length), &ranges, &count))
-        return false;
-    const SoupRange range = ranges[0];
-    soup_message_headers_free_ranges(headers, ranges);
-    if (count != 1) return false;
-
-    const auto size = static_cast<std::size_t>(range.end - range.start + 1);
-    std::vector<char> bytes(size);
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(range.start));
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return false;
-
-    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
-    g_bytes_unref(data);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-    g_object_unref(stream);
-    webkit_uri_scheme_response_set_content_type(response, contentType);
-    webkit_uri_scheme_response_set_status(response, 206, nullptr);
-    SoupMessageHeaders* out = responseHeaders(contentType);
-    soup_message_headers_set_content_range(out, range.start, range.end, static_cast<goffset>(length));
-    soup_message_headers_set_content_length(out, static_cast<goffset>(size));
-    webkit_uri_scheme_response_set_http_headers(response, out);
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    return true;
-}
-
 // The type a file is served with: lesson pages are HTML; anything else as
 // the system's MIME database names it by its file name.
 std::string contentTypeOf(const std::string& path) {
@@ -98,39 +65,74 @@ std::string contentTypeOf(const std::string& path) {
     return type;
 }
 
-void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
-    const auto* state = static_cast<const SchemeState*>(data);
+// The single range a request asks for, as it applies to a file of
+// `length` bytes (libsoup reads the header and fits the range to the file);
+// nothing when it asks for none, for several, or for none that fits: then
+// the whole file is the answer.
+std::optional<std::pair<std::uintmax_t, std::uintmax_t>> rangeAsked(WebKitURISchemeRequest* request,
+                                                                    std::uintmax_t length) {
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    SoupRange* ranges = nullptr;
+    int count = 0;
+    if (!headers || !soup_message_headers_get_ranges(headers, static_cast<goffset>(length), &ranges, &count))
+        return std::nullopt;
+    const SoupRange range = ranges[0];
+    soup_message_headers_free_ranges(headers, ranges);
+    if (count != 1 || range.start < 0 || range.end < range.start) return std::nullopt;
+    return std::pair<std::uintmax_t, std::uintmax_t>(range.start, range.end);
+}
+
+// Finishes the request: the file (or, for media seeking in it, the byte
+// range asked for, with 206) as a stream of just those bytes, which the
+// engine reads on GIO's threads as it sends them on. Nothing of the file is
+// held here, whatever its size.
+void serve(WebKitURISchemeRequest* request, const SchemeState& state) {
     const std::optional<std::string> path =
-        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state->folder, state->own);
-    if (!path) {
-        finishWithError(request, "No such lesson file");
-        return;
-    }
+        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state.folder, state.own);
+    if (!path) return finishWithError(request, "No such lesson file");
     std::error_code ec;
     const std::uintmax_t length = std::filesystem::file_size(*path, ec);
-    if (ec) {
-        finishWithError(request, "No such lesson file");
-        return;
-    }
+    if (ec) return finishWithError(request, "No such lesson file");
+    const auto range = rangeAsked(request, length);
+    const std::optional<lesson_scheme::Span> span = lesson_scheme::answerSpan(length, range);
+    if (!span) return finishWithError(request, "The lesson file is too large to be read");
     const std::string contentType = contentTypeOf(*path);
-    if (finishWithRange(request, *path, length, contentType.c_str())) return;
 
     GFile* file = g_file_new_for_path(path->c_str());
     GError* error = nullptr;
-    GFileInputStream* stream = g_file_read(file, nullptr, &error);
+    GInputStream* stream = openFileSpan(file, span->start, span->length, &error);
     g_object_unref(file);
     if (!stream) {
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
         return;
     }
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), static_cast<gint64>(length));
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(span->length));
     g_object_unref(stream);
     webkit_uri_scheme_response_set_content_type(response, contentType.c_str());
-    webkit_uri_scheme_response_set_http_headers(response, responseHeaders(contentType.c_str()));
+    SoupMessageHeaders* headers = responseHeaders(contentType.c_str());
+    if (range) {
+        webkit_uri_scheme_response_set_status(response, 206, nullptr);
+        soup_message_headers_set_content_range(headers, static_cast<goffset>(span->start),
+                                               static_cast<goffset>(span->start + span->length - 1),
+                                               static_cast<goffset>(length));
+        soup_message_headers_set_content_length(headers, static_cast<goffset>(span->length));
+    }
+    webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
+}
+
+// The engine calls this from its main loop, in C: an exception that left it
+// would end the program. Every one of ours (memory for a string, say) is
+// answered as an error instead; they all come before the request is
+// finished.
+void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
+    try {
+        serve(request, *static_cast<const SchemeState*>(data));
+    } catch (...) {
+        finishWithError(request, "The lesson file could not be read");
+    }
 }
 }  // namespace
 

@@ -15,6 +15,10 @@ namespace lesson_view {
 // cannot be read: the process is gone, or not this user's.
 std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process);
 
+// The memory a process holds, resident, in bytes; nothing when it cannot be
+// read.
+std::optional<std::uintmax_t> residentBytes(std::int64_t process);
+
 // This program's own process.
 std::int64_t currentProcess();
 

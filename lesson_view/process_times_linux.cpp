@@ -30,6 +30,13 @@ std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process) {
                                      static_cast<unsigned long long>(ticksPerSecond));
 }
 
+std::optional<std::uintmax_t> residentBytes(std::int64_t process) {
+    std::ifstream statm("/proc/" + std::to_string(process) + "/statm");
+    std::uintmax_t pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return std::nullopt;
+    return resident * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+}
+
 std::int64_t currentProcess() {
     return getpid();
 }

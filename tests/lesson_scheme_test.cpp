@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lesson_scheme.h"
@@ -147,6 +150,40 @@ TEST(LessonScheme, onlyOurFilesAndInMemoryDocumentsLoadInTheView) {
     EXPECT_FALSE(mayLoadInView("file:///etc/passwd"));
     EXPECT_FALSE(mayLoadInView("mailto:a@b"));
     EXPECT_FALSE(mayLoadInView("tagwisex:///a"));
+}
+
+// How much of a file an answer sends: all of it or the range asked for, and
+// nothing past the bound, however the bytes are asked for.
+TEST(AnswerSpan, isTheFileOrTheRangeUpToTheBound) {
+    constexpr std::uintmax_t kMost = kMostAnswerBytes;
+    using Range = std::optional<std::pair<std::uintmax_t, std::uintmax_t>>;
+    struct Case {
+        std::uintmax_t fileLength;
+        Range range;
+        std::optional<Span> span;
+    };
+    const Case cases[] = {
+        {10, std::nullopt, Span{0, 10}},
+        {0, std::nullopt, Span{0, 0}},
+        {10, std::pair{2u, 4u}, Span{2, 3}},
+        {10, std::pair{9u, 9u}, Span{9, 1}},
+        {10, std::pair{5u, 10u}, std::nullopt},  // past the file's end
+        {10, std::pair{5u, 4u}, std::nullopt},
+        {kMost, std::nullopt, Span{0, kMost}},
+        {kMost + 1, std::nullopt, std::nullopt},
+        {std::uintmax_t(1) << 40, std::pair{std::uintmax_t(0), (std::uintmax_t(1) << 40) - 1},
+         std::nullopt},
+        {std::uintmax_t(1) << 40,
+         std::pair{std::uintmax_t(1) << 39, (std::uintmax_t(1) << 39) + 99},
+         Span{std::uintmax_t(1) << 39, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::to_string(c.fileLength) +
+            (c.range ? " " + std::to_string(c.range->first) + "-" + std::to_string(c.range->second)
+                     : " whole"));
+        EXPECT_EQ(answerSpan(c.fileLength, c.range), c.span);
+    }
 }
 
 }  // namespace

@@ -424,6 +424,78 @@ TEST_F(Program, aLongAlertDoesNotHoldTheWindow) {
     EXPECT_TRUE(waitFor([&] { return exited(); }, 5s)) << "Exit did not end the program";
 }
 
+// A lesson page coloured as section `n` by its script (`paint(shown)`).
+std::string pageOf(int n, const std::string& script) {
+    const auto [r, g, b] = pageColour(n);
+    return "<!doctype html><html lang=en><meta charset=utf-8><title>" + tagwise_test::sectionCode(n) +
+           "</title><style>html{background:grey}</style><script>const shown = 'rgb(" + std::to_string(r) + "," +
+           std::to_string(g) + "," + std::to_string(b) + ")'; const paint = (colour) => "
+           "{ document.documentElement.style.background = colour; };" + script + "</script>";
+}
+
+// An empty file of `size` bytes that takes no room on the disk.
+void writeSparse(const fs::path& file, std::uintmax_t size) {
+    std::ofstream(file).close();
+    fs::resize_file(file, size);
+}
+
+// A page asks the lesson scheme for more than any lesson holds, all of a
+// huge file, as a byte range and whole: it is refused, and the program
+// goes on.
+TEST_F(Program, aRequestForAHugeFileIsRefusedAndTheProgramGoesOn) {
+    writeSparse(folder / "huge.bin", std::uintmax_t(1) << 40);
+    std::ofstream(folder / "06.dat") << pageOf(6, R"(
+        Promise.allSettled([fetch('huge.bin', {headers: {Range: 'bytes=0-'}}), fetch('huge.bin')])
+            .then((answers) => paint(answers.every((a) => a.status === 'rejected') ? shown : 'red'));)");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    clickSection(6);
+    int status = 0;
+    EXPECT_TRUE(waitFor([&] { return showsSection(6) || exited(&status); }, 20s));
+    ASSERT_FALSE(exited(&status)) << "the program ended, status " << status;
+    EXPECT_TRUE(showsSection(6)) << "not refused";
+    clickSection(2);
+    EXPECT_TRUE(waitFor([&] { return showsSection(2); }));
+}
+
+// Ten byte ranges of 200 MB at once, which the page reads as they come: the
+// program's own process holds none of them whole, and its main loop keeps
+// answering meanwhile.
+TEST_F(Program, largeRangesAreStreamedThroughTheProgram) {
+    constexpr std::uintmax_t kSize = 200'000'000;
+    writeSparse(folder / "big.bin", kSize);
+    std::ofstream(folder / "06.dat") << pageOf(6, R"(
+        const readAll = async () => {
+            const answer = await fetch('big.bin', {headers: {Range: 'bytes=0-'}});
+            const reader = answer.body.getReader();
+            let length = 0;
+            for (let part = await reader.read(); !part.done; part = await reader.read()) length += part.value.length;
+            return length;
+        };
+        Promise.all(Array.from({length: 10}, readAll))
+            .then((lengths) => paint(lengths.every((n) => n === )" + std::to_string(kSize) + R"() ? shown : 'red'),
+                  () => paint('red'));)");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    const std::vector<ProgramWindow> windows = visibleWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::uintmax_t before = residentBytes(copy->pid);
+    std::uintmax_t most = before;
+    auto slowest = 0ms;
+    clickSection(6);
+    const bool done = waitFor([&] {
+        most = std::max(most, residentBytes(copy->pid));
+        const auto answer = tagwise_test::pingMainLoop(windows[0].id, 10s);
+        slowest = std::max(slowest, answer.value_or(10s));
+        return showsSection(6) || pixel(168 + 272, 80 + 300) == std::array<int, 3>{255, 0, 0} || exited();
+    }, 90s);
+    ASSERT_FALSE(exited()) << "the program ended";
+    ASSERT_TRUE(done) << "the page never finished reading";
+    EXPECT_TRUE(showsSection(6)) << "the page did not read all of every range";
+    EXPECT_LT(most - before, std::uintmax_t(150) << 20) << "the program grew from " << (before >> 20) << " MiB";
+    EXPECT_LT(slowest, 1000ms) << "the main loop did not answer for so long";
+}
+
 // A server on the loopback interface that notes the first line of whatever
 // reaches it: a program that works offline never knocks.
 class LoopbackServer {

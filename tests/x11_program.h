@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -65,6 +66,44 @@ inline std::vector<ProgramWindow> visibleProgramWindows(Display* display) {
             found.push_back({id, a.width, a.height});
     }
     return found;
+}
+
+// How long the program's main loop takes to answer the window manager's
+// "are you there" (_NET_WM_PING) sent to its window `id`: the toolkit
+// answers it from the loop, between whatever else the loop does. Nothing
+// when no answer came within `timeout`. Uses a connection of its own, which
+// hears the answer as the window manager would, on the root window.
+inline std::optional<std::chrono::milliseconds> pingMainLoop(unsigned long id, std::chrono::milliseconds timeout) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    static long serial = 1000;
+    const long stamp = ++serial;
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = id;
+    ping.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "_NET_WM_PING", False));
+    ping.xclient.data.l[1] = stamp;
+    ping.xclient.data.l[2] = static_cast<long>(id);
+    const auto sent = std::chrono::steady_clock::now();
+    XSendEvent(display, id, False, NoEventMask, &ping);
+    XFlush(display);
+    std::optional<std::chrono::milliseconds> answer;
+    while (!answer && std::chrono::steady_clock::now() - sent < timeout) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && event.xclient.data.l[1] == stamp &&
+                event.xclient.data.l[0] == ping.xclient.data.l[0])
+                answer = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+        }
+        if (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XCloseDisplay(display);
+    return answer;
 }
 
 // The program's process and every process it started, by id.
