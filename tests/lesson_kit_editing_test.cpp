@@ -319,4 +319,57 @@ TEST_F(LessonKitEditing, clickingIntoAnExampleMovesNothingAndPutsTheCaretWhereCl
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// What a question or a challenge says as the learner answers moves
+// nothing after it: in every lesson, each choice of each question answered
+// in turn leaves the next question (or the score, after the last) where it
+// was before any answer; the starter code changed, then the solution typed
+// in, leave a challenge's result where it was before it said anything.
+TEST_F(LessonKitEditing, feedbackMovesNothingAfterIt) {
+    const std::string top = "((element) => element.getBoundingClientRect().top + scrollY)";
+    for (int lesson = 1; lesson <= 14; ++lesson) {
+        const std::string page = (lesson < 10 ? "0" : "") + std::to_string(lesson) + ".dat";
+        ASSERT_NO_FATAL_FAILURE(open(page));
+        eval("document.querySelector('.quiz').scrollIntoView(); true");
+        ASSERT_TRUE(becomes("document.querySelector('.quiz .quiz-score')")) << page << ": the quiz was never set up";
+        const int questions = std::stoi(eval("document.querySelectorAll('fieldset.question').length").value_or("0"));
+        for (int q = 0; q < questions; ++q) {
+            const std::string question = "document.querySelectorAll('fieldset.question')[" + std::to_string(q) + "]";
+            // The score shows with the first answer: it may move nothing but
+            // the end of the page.
+            const std::string next = q + 1 < questions
+                ? "document.querySelectorAll('fieldset.question')[" + std::to_string(q + 1) + "].querySelector('input')"
+                : question + ".nextElementSibling || " + question + ".parentElement.lastElementChild";
+            const std::string before = eval(top + "(" + next + ")").value_or("");
+            const int choices = std::stoi(eval(question + ".querySelectorAll('input').length").value_or("0"));
+            for (int c = 0; c < choices; ++c) {
+                const std::string where = page + " question " + std::to_string(q + 1) + " choice " + std::to_string(c + 1);
+                eval(question + ".querySelectorAll('input')[" + std::to_string(c) + "].click(); true");
+                EXPECT_EQ(eval(question + ".querySelector('.feedback').textContent.length > 0"), "true") << where;
+                EXPECT_EQ(eval(top + "(" + next + ")"), before) << where << ": what follows the question moved";
+            }
+        }
+        const int challenges = std::stoi(eval("document.querySelectorAll('[data-challenge]').length").value_or("0"));
+        for (int i = 0; i < challenges; ++i) {
+            const std::string where = page + " challenge " + std::to_string(i + 1);
+            const std::string challenge = "document.querySelectorAll('[data-challenge]')[" + std::to_string(i) + "]";
+            const std::string feedback = challenge + ".querySelector('.challenge-feedback').textContent";
+            const std::string result = challenge + ".querySelector('.tryit-result')";
+            ASSERT_TRUE(becomes(result)) << where;
+            const std::string before = eval(top + "(" + result + ")").value_or("");
+            const auto edit = [&](const std::string& code) {
+                eval("(() => { const area = " + challenge + ".querySelector('textarea'); area.value = " + code + ";"
+                     " area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()");
+            };
+            const std::string area = challenge + ".querySelector('textarea')";
+            edit(area + ".defaultValue + ' '");
+            EXPECT_TRUE(becomes(feedback + ".startsWith('Not yet')")) << where << ": " << eval(feedback).value_or("");
+            EXPECT_EQ(eval(top + "(" + result + ")"), before) << where << ": the result moved as the challenge spoke";
+            edit(challenge + ".querySelector('.solution textarea').defaultValue");
+            EXPECT_TRUE(becomes(feedback + ".startsWith('Passed')")) << where << ": " << eval(feedback).value_or("");
+            EXPECT_EQ(eval(top + "(" + result + ")"), before) << where << ": the result moved as the challenge passed";
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace

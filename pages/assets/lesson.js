@@ -18,6 +18,27 @@
     node.setAttribute("aria-label", text + ": " + title);
     return node;
   }
+  // Room for all that `live` may come to say: each of `sayings` (a list of
+  // nodes and strings) laid out unseen in the same place, each in a <p> of
+  // `sizerClass`, so that the room is as tall as the longest of them from
+  // the start, and what follows never moves as `live` speaks, changes its
+  // words or falls silent: the learner's pointer may be on it already
+  // (lesson.css, .feedback-room). add() makes room for more.
+  function feedbackRoom(live, sayings, sizerClass) {
+    const room = element("div", "feedback-room");
+    if (live.parentNode) live.replaceWith(room);
+    room.append(live);
+    function add(more) {
+      for (const nodes of more) {
+        const sizer = element("p", sizerClass);
+        sizer.setAttribute("aria-hidden", "true");
+        sizer.append(...nodes);
+        room.append(sizer);
+      }
+    }
+    add(sayings);
+    return { element: room, add };
+  }
 
   // src/lesson/first-script.js
   // Where the kit's own script goes in a result's document: before the
@@ -688,6 +709,8 @@
     const checks = items.map(checkOf);
     const feedback = element("p", "challenge-feedback");
     feedback.setAttribute("aria-live", "polite");
+    const notYet = (before) => items.map((item) => [before + "Not yet: ", ...Array.from(item.cloneNode(true).childNodes)]);
+    const room = feedbackRoom(feedback, [[PASSED], ...notYet("")], "challenge-feedback-sizer");
     container.dataset.state = "open";
     let token = 0;
     // Feedback is given once the learner has done something, not while
@@ -705,7 +728,7 @@
       const failed = held.indexOf(false);
       container.dataset.state = failed < 0 ? "passed" : solutionSeen ? "solution-shown" : "open";
       if (!speak) return;
-      const said = failed < 0 ? "Passed: every check holds. Well done!" : null;
+      const said = failed < 0 ? PASSED : null;
       const before = solutionSeen ? SOLUTION_SHOWN + " " : "";
       const next = said || before + "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
       if (feedback.dataset.said === next) return;
@@ -721,7 +744,7 @@
       show(checks.map((check, i) => data.held[i] === true));
     });
     const challenge = {
-      feedback,
+      feedback: room.element,
       solution,
       document(code) {
         token += 1;
@@ -740,6 +763,9 @@
         solution.show();
         if (solutionSeen) return;
         solutionSeen = true;
+        // The panel moves what follows the buttons as it opens, at the
+        // learner's click; the longer words move nothing after that.
+        room.add(notYet(SOLUTION_SHOWN + " "));
         if (!given) keepSolutionShown(this.number);
         this.edited();
         if (lastHeld) show(lastHeld);
@@ -747,6 +773,7 @@
     };
     setUpExample(box, challenge);
   }
+  var PASSED = "Passed: every check holds. Well done!";
   // Said before the first check that fails once the solution was shown.
   var SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
   // The solution as the learner reads it under their code: the lesson's
@@ -823,6 +850,14 @@
   var ARROW_KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
   // Said under the score.
   var FIRST_COUNTS = "The first answer you chose for each question is the one counted.";
+  // Said after a later answer than the first.
+  var FIRST_WAS_RIGHT = "Only your first answer counts, and it was correct.";
+  var FIRST_WAS_WRONG = "Only your first answer counts, and it was not right.";
+  // The explanation of a choice as written, code and quotations included.
+  function explanationOf(input) {
+    const why = input.closest(".choice")?.querySelector(".why");
+    return why ? Array.from(why.cloneNode(true).childNodes) : [];
+  }
   function isRightChoice(input) {
     const choice = input.closest(".choice");
     return choice !== null && choice.hasAttribute("data-correct");
@@ -858,12 +893,13 @@
         if (!later) answerFirst(inputs.indexOf(input));
         clearMarks();
         choice.classList.add(isRight ? "is-right" : "is-wrong");
-        const why = choice.querySelector(".why");
         feedback.className = "feedback " + (isRight ? "is-right" : "is-wrong");
-        // The explanation as written, code and quotations included.
-        const explanation = why ? Array.from(why.cloneNode(true).childNodes) : [];
-        const counted = later && inputs[first] !== input ? [" ", element("span", "feedback-counted", question.dataset.answer === "right" ? "Only your first answer counts, and it was correct." : "Only your first answer counts, and it was not right.")] : [];
-        feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation, ...counted);
+        const counted = later && inputs[first] !== input ? [" ", element(
+          "span",
+          "feedback-counted",
+          question.dataset.answer === "right" ? FIRST_WAS_RIGHT : FIRST_WAS_WRONG
+        )] : [];
+        feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanationOf(input), ...counted);
         updateScore();
         keepAnswer(questionNumber, inputs.indexOf(input), true, first);
       }, choiceMoved = function(event) {
@@ -887,6 +923,14 @@
         question.append(feedback);
       }
       feedback.setAttribute("aria-live", "polite");
+      // Each choice's verdict, its explanation and the longer of the words
+      // on the answer counted.
+      feedbackRoom(feedback, inputs.map((input) => [
+        isRightChoice(input) ? "Correct. " : "Not quite. ",
+        ...explanationOf(input),
+        " ",
+        element("span", "feedback-counted", FIRST_WAS_WRONG)
+      ]), "feedback-sizer");
       // The place of the first choice answered, null until then.
       let first = null;
       const questionNumber = questionGivesBack((choice, graded, firstChoice) => {

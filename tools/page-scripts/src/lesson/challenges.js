@@ -1,6 +1,6 @@
 // Challenges: an example whose code the kit checks, in its result frame,
 // against the challenge's list of checks.
-import {element} from "./dom.js";
+import {element, feedbackRoom} from "./dom.js";
 import {setUpExample} from "./example.js";
 import {withScriptFirst} from "./first-script.js";
 import {checkResult} from "./frame/check-result.js";
@@ -34,6 +34,8 @@ export function setUpChallenge(container) {
     const checks = items.map(checkOf);
     const feedback = element("p", "challenge-feedback");
     feedback.setAttribute("aria-live", "polite");
+    const notYet = (before) => items.map((item) => [before + "Not yet: ", ...Array.from(item.cloneNode(true).childNodes)]);
+    const room = feedbackRoom(feedback, [[PASSED], ...notYet("")], "challenge-feedback-sizer");
     container.dataset.state = "open";
 
     let token = 0;
@@ -53,7 +55,7 @@ export function setUpChallenge(container) {
         const failed = held.indexOf(false);
         container.dataset.state = failed < 0 ? "passed" : solutionSeen ? "solution-shown" : "open";
         if (!speak) return;
-        const said = failed < 0 ? "Passed: every check holds. Well done!" : null;
+        const said = failed < 0 ? PASSED : null;
         const before = solutionSeen ? SOLUTION_SHOWN + " " : "";
         const next = said || before + "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
         if (feedback.dataset.said === next) return;
@@ -71,7 +73,7 @@ export function setUpChallenge(container) {
     });
 
     const challenge = {
-        feedback,
+        feedback: room.element,
         solution,
         document(code) {
             token += 1;
@@ -90,6 +92,9 @@ export function setUpChallenge(container) {
             solution.show();
             if (solutionSeen) return;
             solutionSeen = true;
+            // The panel moves what follows the buttons as it opens, at the
+            // learner's click; the longer words move nothing after that.
+            room.add(notYet(SOLUTION_SHOWN + " "));
             if (!given) keepSolutionShown(this.number);
             this.edited();
             if (lastHeld) show(lastHeld);
@@ -98,6 +103,7 @@ export function setUpChallenge(container) {
     setUpExample(box, challenge);
 }
 
+const PASSED = "Passed: every check holds. Well done!";
 // Said before the first check that fails once the solution was shown.
 const SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
 

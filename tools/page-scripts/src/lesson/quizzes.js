@@ -1,11 +1,20 @@
 // The self-check quizzes: each choice answers back with its explanation,
 // and the quiz keeps the score.
-import {element} from "./dom.js";
+import {element, feedbackRoom} from "./dom.js";
 import {keepAnswer, questionGivesBack} from "./work.js";
 
 const ARROW_KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
 // Said under the score.
 const FIRST_COUNTS = "The first answer you chose for each question is the one counted.";
+// Said after a later answer than the first.
+const FIRST_WAS_RIGHT = "Only your first answer counts, and it was correct.";
+const FIRST_WAS_WRONG = "Only your first answer counts, and it was not right.";
+
+// The explanation of a choice as written, code and quotations included.
+function explanationOf(input) {
+    const why = input.closest(".choice")?.querySelector(".why");
+    return why ? Array.from(why.cloneNode(true).childNodes) : [];
+}
 
 function isRightChoice(input) {
     const choice = input.closest(".choice");
@@ -40,6 +49,11 @@ export function setUpQuiz(quiz) {
             question.append(feedback);
         }
         feedback.setAttribute("aria-live", "polite");
+        // Each choice's verdict, its explanation and the longer of the words
+        // on the answer counted.
+        feedbackRoom(feedback, inputs.map((input) => [
+            isRightChoice(input) ? "Correct. " : "Not quite. ", ...explanationOf(input), " ",
+            element("span", "feedback-counted", FIRST_WAS_WRONG)]), "feedback-sizer");
         // The place of the first choice answered, null until then.
         let first = null;
 
@@ -68,16 +82,12 @@ export function setUpQuiz(quiz) {
             if (!later) answerFirst(inputs.indexOf(input));
             clearMarks();
             choice.classList.add(isRight ? "is-right" : "is-wrong");
-            const why = choice.querySelector(".why");
             feedback.className = "feedback " + (isRight ? "is-right" : "is-wrong");
-            // The explanation as written, code and quotations included.
-            const explanation = why ? Array.from(why.cloneNode(true).childNodes) : [];
             const counted = later && inputs[first] !== input
-                ? [" ", element("span", "feedback-counted", question.dataset.answer === "right"
-                    ? "Only your first answer counts, and it was correct."
-                    : "Only your first answer counts, and it was not right.")]
+                ? [" ", element("span", "feedback-counted",
+                    question.dataset.answer === "right" ? FIRST_WAS_RIGHT : FIRST_WAS_WRONG)]
                 : [];
-            feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanation, ...counted);
+            feedback.replaceChildren(isRight ? "Correct. " : "Not quite. ", ...explanationOf(input), ...counted);
             updateScore();
             keepAnswer(questionNumber, inputs.indexOf(input), true, first);
         }
