@@ -16,6 +16,7 @@
 #include "frm_main.h"
 #include "option_mark.h"
 #include "gui_support.h"
+#include "main_window_fixture.h"
 #include "view_script.h"
 #include "web_browser_test_hooks.h"
 #include "modal_driver.h"
@@ -29,7 +30,7 @@ using tagwise_test::centreOf;
 using tagwise_test::settle;
 using tagwise_test::waitFor;
 
-std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using tagwise_test::code;
 
 void pump(int ms) { settle(std::chrono::milliseconds(ms)); }
 
@@ -45,120 +46,11 @@ void expectMaximizedAndNotAbove(wxTopLevelWindow& window) {
     EXPECT_FALSE(has("_NET_WM_STATE_ABOVE")) << "_NET_WM_STATE:" << listed;
 }
 
-// A window on a folder of fourteen tiny pages, with the message box and
-// the program end recorded instead of shown and done.
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("tagwise-main-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (int n = 1; n <= 14; ++n) {
-            std::ofstream(folder / (code(n) + ".dat"))
-                << "<!doctype html><html lang=en><meta charset=utf-8><title>Page " << code(n)
-                << "</title><p><a href='#a'>one</a> <a href='#b'>two</a> <button>three</button>";
-        }
-    }
-
-    // `beforeShow` runs once the window exists, before it is first shown.
-    void open(bool realAbout = false, const std::function<void()>& beforeShow = {}) {
-        main_window::Seams seams;
-        seams.applicationFolder = folder.string();
-        seams.messageBox = [this](const std::string& text, int style, const std::string& title) {
-            messages.push_back(title + "|" + std::to_string(style) + "|" + text);
-            return true;
-        };
-        seams.endProgram = [this] { ++ends; };
-        if (!realAbout) seams.showAbout = [this] { ++abouts; };
-        window = new frmMain(seams);
-        view().onLoadFinished([this](bool ok) {
-            if (ok) ++loads;
-        });
-        if (beforeShow) beforeShow();
-        window->Form_Load();
-        window->showMaximized();
-        ASSERT_TRUE(waitFor([this] { return loads == 1 && window->IsShownOnScreen(); }));
-        ASSERT_TRUE(waitFor([this] { return window->IsActive(); }));
-        settle();
-    }
-
-    void TearDown() override {
-        if (window) window->Destroy();
-        settle();
-        fs::remove_all(folder);
-    }
-
-    lesson_view::WebBrowserTestHooks& view() { return lesson_view::testHooks(window->WebBrowser1()); }
-
-    wxWindow* control(const wxString& name) {
-        wxWindow* w = wxWindow::FindWindowByName(name, window);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    void click(const wxString& name) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(centreOf(control(name)));
-        settle(std::chrono::milliseconds(20));
-        sim.MouseClick();
-        settle();
-    }
-
-    int tickedIndicator() {
-        int ticked = -1;
-        for (int k = 0; k < 14; ++k) {
-            auto* o = static_cast<main_window::OptionMark*>(control(wxString::Format("optCur(%d)", k)));
-            if (o->GetValue()) {
-                EXPECT_EQ(ticked, -1) << "two indicators ticked";
-                ticked = k;
-            }
-        }
-        return ticked;
-    }
-
-    fs::path folder;
-    frmMain* window = nullptr;
-    std::vector<std::string> messages;
-    int ends = 0;
-    int abouts = 0;
-    int loads = 0;
-};
+using MainWindow = tagwise_test::MainWindowFixture;
 
 TEST_F(MainWindow, layoutIsTheFixedDesign) {
     open();
-    struct Rect {
-        wxString name;
-        wxRect rect;
-    };
-    std::vector<Rect> expected = {
-        {"WebBrowser1", {168, 80, 545, 449}}, {"Image16", {32, 24, 224, 52}},
-        {"Image1", {364, 16, 60, 59}},        {"imgAbout", {638, 40, 77, 37}},
-        {"imgExit", {744, 24, 32, 32}},       {"imgPrevious", {304, 536, 117, 40}},
-        {"imgNext", {440, 536, 117, 40}},
-    };
-    const char* sections[] = {"imgIntroduction", "imgBasics", "imgTextStyles", "imgParagraphs",
-                              "imgImages",       "imgImagemaps", "imgLists",   "imgTables",
-                              "imgFrames",       "imgForms",  "imgSound",      "imgVideo",
-                              "imgOntheweb",     "imgConclusion"};
-    for (int k = 0; k < 14; ++k) {
-        expected.push_back({sections[k], {32, 80 + 32 * k, 117, 34}});
-        expected.push_back({wxString::Format("optCur(%d)", k), {152, 88 + 32 * k, 16, 17}});
-    }
-    for (const Rect& r : expected) {
-        if (wxWindow* w = control(r.name)) {
-            EXPECT_EQ(w->GetRect(), r.rect) << r.name;
-        }
-    }
-
-    EXPECT_EQ(window->GetBackgroundColour(), wxColour(255, 255, 168));
-    EXPECT_EQ(window->GetTitle(), "Tagwise 1.0");
-    EXPECT_TRUE(window->IsMaximized());
-    // Borderless and maximized: the client area is the whole work area.
-    EXPECT_EQ(window->GetScreenRect(), wxDisplay(0u).GetClientArea());
-    EXPECT_EQ(window->GetClientSize(), window->GetSize());
-    EXPECT_EQ(window->txtCurText.text(), "01");
+    expectTheFixedDesign();
 }
 
 TEST_F(MainWindow, shownMaximizedFromItsFirstFrame) {
@@ -193,21 +85,7 @@ TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
     EXPECT_EQ(tickedIndicator(), 0);
     EXPECT_TRUE(view().url().ends_with("/01.dat")) << view().url();
 
-    struct Step {
-        const char* button;
-        const char* text;  // the field afterwards
-        int section;       // shown afterwards
-        bool loads;        // whether a page is loaded again
-    };
-    const Step steps[] = {
-        {"imgPrevious", "01", 1, false},  {"imgNext", "2", 2, true},
-        {"imgTables", "08", 8, true},     {"imgTables", "08", 8, false},
-        {"imgNext", "9", 9, true},        {"imgNext", "10", 10, true},
-        {"imgForms", "10", 10, false},    {"imgConclusion", "14", 14, true},
-        {"imgNext", "14", 14, false},     {"imgPrevious", "13", 13, true},
-        {"imgIntroduction", "01", 1, true},
-    };
-    for (const Step& s : steps) {
+    for (const Step& s : buttonSteps()) {
         const int before = loads;
         click(s.button);
         EXPECT_EQ(window->txtCurText.text(), s.text) << s.button;

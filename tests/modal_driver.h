@@ -39,7 +39,9 @@ inline ModalRun duringModal(const std::function<void()>& open, const std::functi
         about_window::frmAbout& about = *windows[0];
         run.shown = true;
         script(about);
-        if (about.IsModal())
+        // wxMSW's dialog stays modal until its loop has returned; the
+        // window it ended is hidden at once on every platform.
+        if (about.IsModal() && about.IsShown())
             about.EndModal(wxID_ABORT);
         else
             run.closedItself = true;

@@ -3,8 +3,15 @@
 # made on first use; the emulator `make windows-check` gives CTest. Without
 # a program it makes the prefix and starts Wine for a test run: making a
 # prefix takes longer than CTest allows a test program to list its tests.
-#   wine-run.sh PREFIX [PROGRAM.exe [ARG...]]
+# With --display the program may open windows on the caller's X display (a
+# private one: tests/with-display.sh).
+#   wine-run.sh [--display] PREFIX [PROGRAM.exe [ARG...]]
 set -euo pipefail
+keep_display=false
+if [[ ${1:-} == --display ]]; then
+  keep_display=true
+  shift
+fi
 prefix=$(realpath -m "$1")
 shift
 
@@ -19,8 +26,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winebrowser.exe,winemenubuilder.exe=d"
 # caller's locale, so that the tests' non-ASCII folders exist on both sides.
 # (Windows' ANSI code page stays 1252.)
 export LC_ALL=C.UTF-8
-# Console programs only: no window may open on the desktop it runs from.
-unset DISPLAY WAYLAND_DISPLAY
+# Console programs only, unless asked: no window may open on the desktop it
+# runs from.
+$keep_display || unset DISPLAY
+unset WAYLAND_DISPLAY
 
 wine=/usr/lib/wine/wine64
 [[ -x $wine ]] || { echo "wine-run: $wine is missing (tools/install-deps.sh windows)" >&2; exit 2; }
