@@ -385,6 +385,42 @@ TEST_P(PageInView, framedPagesHaveTheirStylesheetsAndPictures) {
     EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
 }
 
+// "On this page" by keyboard: each entry, given the focus and Enter, brings
+// its heading to the top of the view (or the page to its end, for a part
+// too short to reach the top), within the page: no load, the address's
+// fragment is the entry's.
+TEST_P(PageInView, onThisPageLeadsToEachPartByKeyboard) {
+    const std::string page = code(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    const int entries = std::stoi(eval("document.querySelectorAll('nav.toc a').length").value_or("0"));
+    ASSERT_GT(entries, 2) << page << " has no \"On this page\" list";
+    // The keys go to the view once it has the focus: a click on the title.
+    wxUIActionSimulator sim;
+    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(200, 30));
+    tagwise_test::settle();
+    sim.MouseClick();
+    tagwise_test::settle();
+    const int loads = screen->loads();
+    for (int i = 0; i < entries; ++i) {
+        const std::string entry = "document.querySelectorAll('nav.toc a')[" + std::to_string(i) + "]";
+        const std::string where = page + " entry " + eval(entry + ".getAttribute('href')").value_or("?");
+        eval("scrollTo(0, 0); " + entry + ".focus(); true");  // it may scroll to the entry
+        ASSERT_TRUE(becomes("document.activeElement === " + entry)) << where << " takes no focus";
+        sim.Char(WXK_RETURN);
+        const std::string target = "document.getElementById(" + entry + ".hash.slice(1))";
+        // A part set up above it after the jump may push the heading up by a
+        // few pixels, which cut nothing of its text.
+        EXPECT_TRUE(becomes("location.hash === " + entry + ".hash && (((top) => top > -6 && top < 2)(" + target +
+                            ".getBoundingClientRect().top) || Math.ceil(scrollY + innerHeight) >= "
+                            "document.documentElement.scrollHeight)"))
+            << where << ": Enter did not bring its heading to the top (hash "
+            << eval("location.hash").value_or("?") << ", heading at "
+            << eval(target + ".getBoundingClientRect().top").value_or("?") << ")";
+    }
+    EXPECT_EQ(screen->loads(), loads) << page << ": a jump within the page loaded it again";
+    EXPECT_TRUE(errors.empty()) << page << ": " << errors.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, PageInView, ::testing::Range(1, 15),
                          [](const auto& info) { return "page" + code(info.param); });
 
