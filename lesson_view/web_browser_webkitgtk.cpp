@@ -198,7 +198,7 @@ public:
         refuseDownloads(m_context);
 
         for (const injected::EmbeddedFile& script :
-             {injected::embedded("media_as_blobs.js"), injected::embedded("fragments_in_examples.js"),
+             {injected::embedded("media_as_data_urls.js"), injected::embedded("fragments_in_examples.js"),
               injected::embedded("quiet_when_hidden.js")}) {
             m_scripts.push_back(webkit_user_script_new_for_world(
                 script.text(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,

@@ -50,6 +50,13 @@ target_compile_definitions(lesson_view_zoom_test PRIVATE TAGWISE_APP_DIR="${TAGW
 add_dependencies(lesson_view_zoom_test tagwise_pages)
 tagwise_gui_test(lesson_view_zoom_test LABELS pages)
 
+# The lessons' sound and video as the view plays them.
+add_executable(lesson_media_test lesson_media_test.cpp)
+target_link_libraries(lesson_media_test PRIVATE tagwise_gui_test_main)
+target_compile_definitions(lesson_media_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+add_dependencies(lesson_media_test tagwise_pages)
+tagwise_gui_test(lesson_media_test LABELS pages)
+
 # The program as a screen reader finds it: read and driven over AT-SPI, on an
 # accessibility bus of the test's own.
 find_package(PkgConfig REQUIRED)

@@ -762,7 +762,7 @@ TEST_F(PageInView, sampleMediaBecomePlayableWithCaptions) {
 // Of a player's sources the view reads only the file the player will use,
 // chosen as the HTML rules say: in order, passing over a type or media the
 // player rules out, and on to the next when it fails on one. A file read
-// becomes its source's blob: URL; a source left alone keeps its address.
+// becomes its source's data: URL; a source left alone keeps its address.
 // The pattern has + for each source read, - for each left alone.
 TEST_F(PageInView, playerSourcesOnlyTheUsedOneIsRead) {
     struct Case {
@@ -800,7 +800,7 @@ TEST_F(PageInView, playerSourcesOnlyTheUsedOneIsRead) {
              " player.innerHTML = " + tagwise_test::jsString(c.sources) + ";"
              " document.body.append(player); return true; })()");
         const std::string sources = "[..." + player + ".querySelectorAll('source')]";
-        const std::string read = sources + ".map((s) => s.getAttribute('src').startsWith('blob:') ? '+' : '-').join('')";
+        const std::string read = sources + ".map((s) => s.getAttribute('src').startsWith('data:') ? '+' : '-').join('')";
         EXPECT_TRUE(becomes(player + ".readyState >= 1 && " + player + ".duration > 0"))
             << c.what << ": the player never played; read " << eval(read).value_or("");
         EXPECT_EQ(eval(read), tagwise_test::jsString(c.read)) << c.what;
@@ -815,7 +815,7 @@ TEST_F(PageInView, playerSourcesOnlyTheUsedOneIsRead) {
          " document.body.insertAdjacentHTML('beforeend', '<div id=\"probe-player\"><video src=\"\"></video>"
          "<video src=\"assets/media/video_sample.webm\"></video></div>'); return true; })()");
     const std::string players = "document.querySelectorAll('#probe-player video')";
-    ASSERT_TRUE(becomes(players + "[1].getAttribute('src').startsWith('blob:')"));
+    ASSERT_TRUE(becomes(players + "[1].getAttribute('src').startsWith('data:')"));
     EXPECT_EQ(eval(players + "[0].getAttribute('src')"), std::string("\"\""));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

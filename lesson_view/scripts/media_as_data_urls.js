@@ -1,28 +1,38 @@
 // Runs in every frame before the page's own scripts. WebKit's media player
-// reads only http(s), file and blob URLs, so a player whose file is in our
-// scheme gets a blob of the same file, read through the scheme (whose folder
-// rule holds for it as for everything else). Blobs seek by themselves.
-// Caption tracks and posters load through the scheme as they are. One pass
-// when the document has been parsed, then a watch for elements added or
-// changed later.
+// reads no file of our scheme, so a player whose file is in it gets a data:
+// URL of the same file, read through the scheme (whose folder rule holds for
+// it as for everything else). Not a blob: URL, which plays and seeks too,
+// but which WebKit's player never counts as loaded, though the whole file
+// is in memory: it stays at readyState 3 with its network busy, and the
+// player's controls show a spinner and "--:--" in place of its time while
+// it plays. A data: URL of the same bytes comes to readyState 4, its
+// network idle, at once with preload "auto", or a moment after play (WebKitGTK
+// 2.50). The lessons' files are tens of kilobytes. Caption tracks and posters
+// load through the scheme as they are. One pass when the document has been
+// parsed, then a watch for elements added or changed later.
 //
 // Of a player's source elements only the one it would use is read, as the
 // HTML rules choose it: in order, passing over those whose type or media the
 // player rules out; when the player fails on a file, the next one.
 (() => {
     const scheme = 'tagwise:';
-    const blobs = new Map();  // file URL -> promise of its blob URL
-    const made = new WeakMap();  // element -> the blob URL it was given
+    const files = new Map();  // file URL -> promise of its data: URL
+    const made = new WeakMap();  // element -> the data: URL it was given
     const failed = new WeakMap();  // source -> its src the player failed on
     const reading = new WeakMap();  // element -> the src being read for it
 
-    function blobFor(url) {
-        if (!blobs.has(url)) {
-            blobs.set(url, fetch(url)
+    function dataUrlOf(url) {
+        if (!files.has(url)) {
+            files.set(url, fetch(url)
                 .then((response) => response.ok ? response.blob() : Promise.reject(response.status))
-                .then((blob) => URL.createObjectURL(blob)));
+                .then((blob) => new Promise((resolve, reject) => {
+                    const reader = new FileReader();
+                    reader.onload = () => resolve(reader.result);
+                    reader.onerror = () => reject(reader.error);
+                    reader.readAsDataURL(blob);
+                })));
         }
-        return blobs.get(url);
+        return files.get(url);
     }
     function inScheme(value) {
         if (!value) return false;  // no file: as a URL it would be the page itself
@@ -33,18 +43,18 @@
     }
 
     // Reads the file of `element` (a player or a source) and gives the
-    // element its blob; `done` is told whether that happened.
-    function read(element, done) {
+    // element its data: URL; `done` is told whether that happened.
+    function give(element, done) {
         const value = element.getAttribute('src');
         if (reading.get(element) === value) return;
         reading.set(element, value);
         const url = new URL(value, document.baseURI);
         const fragment = url.hash;  // a media fragment such as #t=10
         url.hash = '';
-        blobFor(url.href).then((blob) => {
+        dataUrlOf(url.href).then((data) => {
             if (element.getAttribute('src') !== value) return;  // changed meanwhile
-            made.set(element, blob + fragment);
-            element.setAttribute('src', blob + fragment);
+            made.set(element, data + fragment);
+            element.setAttribute('src', data + fragment);
             done(true);
         }, () => {
             if (element.getAttribute('src') === value) done(false);
@@ -68,12 +78,12 @@
 
     function choose(player) {
         if (player.hasAttribute('src')) {
-            if (inScheme(player.getAttribute('src'))) read(player, () => {});
+            if (inScheme(player.getAttribute('src'))) give(player, () => {});
             return;
         }
         const source = candidate(player);
         if (!source || !inScheme(source.getAttribute('src'))) return;  // none, or the player reads it itself
-        read(source, (ok) => {
+        give(source, (ok) => {
             if (!ok) failed.set(source, source.getAttribute('src'));
             // The player has already tried the source's old address: it
             // starts its choice again.

@@ -1,0 +1,136 @@
+// The lessons' sound and video as a learner meets them in the real view:
+// a player's controls show its time while it plays. What the controls look
+// like is measured on screen; the player's state, from the page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include "gui_support.h"
+#include "view_on_screen.h"
+#include "view_script.h"
+#include "web_browser.h"
+#include "web_browser_test_hooks.h"
+
+namespace {
+
+using tagwise_test::waitFor;
+
+class LessonMedia : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        screen = new tagwise_test::ViewOnScreen("media", TAGWISE_APP_DIR);
+        browser = screen->browser.get();
+        lesson_view::testHooks(*browser).onScriptError(
+            [](const std::string& message) { errors.push_back(message); });
+        // A busy machine's stall is no hang here (web_browser_test has the watchdog).
+        lesson_view::testHooks(*browser).setHangLimits(std::chrono::seconds(30),
+                                                       std::chrono::seconds(30));
+    }
+    static void TearDownTestSuite() { delete screen; }
+
+    void open(const std::string& file) {
+        errors.clear();
+        const int before = screen->loads();
+        browser->Navigate(std::string(TAGWISE_APP_DIR) + "/" + file);
+        ASSERT_TRUE(waitFor([&] { return screen->loads() > before; }))
+            << file << " never finished loading";
+        ASSERT_EQ(screen->failed, 0) << file;
+        // The view keeps a page as an earlier test left it: start afresh.
+        eval("window.tagwiseStale = true; location.reload(); true");
+        ASSERT_TRUE(becomes("!window.tagwiseStale && document.readyState === 'complete'")) << file;
+    }
+
+    std::optional<std::string> eval(const std::string& script) {
+        return tagwise_test::evalInView(*browser, script);
+    }
+    bool becomes(const std::string& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+        return tagwise_test::becomesInView(*browser, condition, timeout);
+    }
+
+    // The view as drawn, `width` x `height` from its top left corner.
+    wxImage shot(int width, int height) {
+        wxBitmap bitmap(width, height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxClientDC view(browser->window());
+            memory.Blit(0, 0, width, height, &view, 0, 0);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // The rows of `a` and `b` (shots of the same place) that differ.
+    static int rowsThatDiffer(const wxImage& a, const wxImage& b) {
+        int rows = 0;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                if (std::abs(a.GetRed(x, y) - b.GetRed(x, y)) +
+                        std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)) +
+                        std::abs(a.GetBlue(x, y) - b.GetBlue(x, y)) >
+                    60) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    }
+
+    static inline tagwise_test::ViewOnScreen* screen = nullptr;
+    static inline lesson_view::WebBrowser* browser = nullptr;
+    static inline std::vector<std::string> errors;
+};
+
+// A sound player's controls show the time played, which changes as it
+// plays, and its length: not a spinner and "--:--". The engine's controls
+// show those while nothing has been played yet, the file cannot play
+// through and its load is still under way; a player that never counts its
+// file as loaded (readyState 4, its network idle) shows them from the
+// moment play is pressed, if nothing was played by then, until the load is
+// said to have stalled three seconds later. Both looks are taken before.
+TEST_F(LessonMedia, aSoundPlayersControlsShowItsTimeWhileItPlays) {
+    ASSERT_NO_FATAL_FAILURE(open("11.dat"));
+    eval(R"((() => {
+        const audio = document.createElement('audio');
+        audio.id = 'probe-audio';
+        audio.controls = true;
+        audio.muted = true;
+        audio.src = 'assets/media/sound_sample.ogg';
+        audio.style.cssText = 'position:fixed;left:0;top:0;width:300px;z-index:99;margin:0';
+        window.probeStates = [];
+        for (const type of ['playing', 'canplaythrough', 'suspend', 'stalled'])
+            audio.addEventListener(type, () => probeStates.push(type));
+        document.body.append(audio);
+        return true; })())");
+    const std::string audio = "document.getElementById('probe-audio')";
+    // Play, pressed as the learner does.
+    ASSERT_TRUE(becomes(audio + ".readyState >= 3"));
+    wxUIActionSimulator sim;
+    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(22, 15));
+    tagwise_test::settle(std::chrono::milliseconds(30));
+    sim.MouseClick();
+    ASSERT_TRUE(becomes(audio + ".currentTime >= 0.5"))
+        << eval(audio + ".currentTime").value_or("");
+    // Beside the play button: the time played, where a spinner would be.
+    const wxRect played(25, 0, 55, 31);
+    const wxImage early = shot(300, 31).GetSubImage(played);
+    ASSERT_TRUE(becomes(audio + ".currentTime >= 2.2", std::chrono::seconds(5)));
+    const wxImage later = shot(300, 31).GetSubImage(played);
+    EXPECT_GT(rowsThatDiffer(early, later), 4)
+        << "the time played did not change between 0.5 s and 2.2 s of play";
+    EXPECT_TRUE(becomes(
+        audio + ".readyState === 4 && " + audio + ".networkState === HTMLMediaElement.NETWORK_IDLE",
+        std::chrono::seconds(1)))
+        << "readyState " << eval(audio + ".readyState").value_or("") << ", networkState "
+        << eval(audio + ".networkState").value_or("") << ", events "
+        << eval("probeStates.join()").value_or("");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
