@@ -198,8 +198,8 @@ public:
         refuseDownloads(m_context);
 
         for (const injected::EmbeddedFile& script :
-             {injected::embedded("media_as_data_urls.js"), injected::embedded("fragments_in_examples.js"),
-              injected::embedded("quiet_when_hidden.js")}) {
+             {injected::embedded("media_as_data_urls.js"), injected::embedded("captions_by_default.js"),
+              injected::embedded("fragments_in_examples.js"), injected::embedded("quiet_when_hidden.js")}) {
             m_scripts.push_back(webkit_user_script_new_for_world(
                 script.text(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                 "tagwise", nullptr, nullptr));
@@ -208,6 +208,11 @@ public:
                                                              WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, "tagwise",
                                                              nullptr, nullptr));
+        // The viewer's own style, beneath the page's: what a browser's
+        // caption settings would give.
+        m_captions = webkit_user_style_sheet_new(injected::embedded("captions.css").text(),
+                                                 WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER,
+                                                 nullptr, nullptr);
 
         // One view at a time shows; the others wait behind it, laid out.
         m_stack = gtk_stack_new();
@@ -238,6 +243,7 @@ public:
             g_object_unref(page->content);
         }
         for (WebKitUserScript* script : m_scripts) webkit_user_script_unref(script);
+        webkit_user_style_sheet_unref(m_captions);
         if (m_errorScript) webkit_user_script_unref(m_errorScript);
         g_signal_handlers_disconnect_by_data(m_stack, this);
         g_object_unref(m_stack);
@@ -343,6 +349,7 @@ private:
     WebKitUserContentManager* contentFor(Page& page) {
         WebKitUserContentManager* content = webkit_user_content_manager_new();
         for (WebKitUserScript* script : m_scripts) webkit_user_content_manager_add_script(content, script);
+        webkit_user_content_manager_add_style_sheet(content, m_captions);
         // In the injected scripts' world only: neither the page's scripts nor
         // its examples reach it but through keep_work.js.
         webkit_user_content_manager_register_script_message_handler_with_reply(content, "tagwiseWork", "tagwise");
@@ -885,6 +892,7 @@ private:
 
     WebKitWebContext* m_context = nullptr;
     std::vector<WebKitUserScript*> m_scripts;    // injected into every view
+    WebKitUserStyleSheet* m_captions = nullptr;  // so is this
     WebKitUserScript* m_errorScript = nullptr;  // too, once the tests watch for errors
     GtkWidget* m_stack = nullptr;
     GtkWidget* m_notice = nullptr;  // in the stack, in front, while the engine cannot run

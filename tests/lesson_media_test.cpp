@@ -1,5 +1,7 @@
 // The lessons' sound and video as a learner meets them in the real view:
-// a player's controls show its time while it plays. What the controls look
+// a player's controls show its time while it plays, captions are as large
+// as the lesson's text, and a `default` caption track is on, in the lesson
+// and in an example's result alike. What the controls and captions look
 // like is measured on screen; the player's state, from the page.
 #include <gtest/gtest.h>
 
@@ -130,6 +132,72 @@ TEST_F(LessonMedia, aSoundPlayersControlsShowItsTimeWhileItPlays) {
         << "readyState " << eval(audio + ".readyState").value_or("") << ", networkState "
         << eval(audio + ".networkState").value_or("") << ", events "
         << eval("probeStates.join()").value_or("");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The Video lesson's own film has an English caption track marked default:
+// it is on without the learner asking, as in a browser.
+TEST_F(LessonMedia, theVideoLessonsDefaultCaptionsAreOn) {
+    ASSERT_NO_FATAL_FAILURE(open("12.dat"));
+    const std::string modes =
+        "[...document.querySelector('video').textTracks].map((t) => t.kind + ' ' + t.mode).join()";
+    EXPECT_TRUE(becomes(modes + " === 'captions showing,chapters hidden'"))
+        << eval(modes).value_or("");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// In a result frame such as an example's (sandboxed, scripts allowed, no
+// stylesheet of the lesson's), a film paused on a caption: its default
+// track is on, and the caption's box is at least as tall as the lesson's
+// body text is large, by the rows that change on screen when the frame's
+// script hides the track.
+TEST_F(LessonMedia, captionsInAResultAreAtLeastTheLessonsTextSize) {
+    ASSERT_NO_FATAL_FAILURE(open("12.dat"));
+    const int textSize =
+        std::stoi(eval("parseInt(getComputedStyle(document.querySelector('main p')).fontSize)")
+                      .value_or("0"));
+    ASSERT_GE(textSize, 12);
+    eval(R"((() => {
+        window.probeSaid = [];
+        addEventListener('message', (e) => { if (typeof e.data === 'string') probeSaid.push(e.data); });
+        const frame = document.createElement('iframe');
+        frame.id = 'probe-frame';
+        frame.sandbox = 'allow-scripts';
+        frame.style.cssText = 'position:fixed;left:0;top:0;width:340px;height:200px;border:0;z-index:99';
+        frame.srcdoc = '<body style="margin:0"><video width=320 height=180 muted preload=auto' +
+            ' src="assets/media/video_sample.webm"><track kind=captions srclang=en label=English default' +
+            ' src="assets/media/video_sample.vtt"></video><script>' +
+            'const v = document.querySelector("video"), t = v.textTracks[0];' +
+            'v.addEventListener("loadeddata", () => { v.currentTime = 2; }, {once: true});' +
+            'v.addEventListener("seeked", () => parent.postMessage("at 2 s, captions " + t.mode, "*"), {once: true});' +
+            'addEventListener("message", (e) => { t.mode = e.data;' +
+            ' requestAnimationFrame(() => requestAnimationFrame(() => parent.postMessage(e.data, "*"))); });' +
+            '<\/script>';
+        document.body.append(frame);
+        return true; })())");
+    ASSERT_TRUE(becomes("probeSaid.some((s) => s.startsWith('at 2 s'))"))
+        << "the film never came to 2 s";
+    EXPECT_EQ(eval("probeSaid[0]"), "\"at 2 s, captions showing\"");
+    // The frame's script sets the track's mode, and answers once the frame
+    // has been drawn since (the cue comes with the picture at 2 s, which may
+    // take a moment more).
+    const auto trackMode = [&](const std::string& mode) {
+        eval("probeSaid = []; document.getElementById('probe-frame').contentWindow.postMessage('" +
+             mode + "', '*'); true");
+        EXPECT_TRUE(becomes("probeSaid.includes('" + mode + "')")) << mode;
+        tagwise_test::settle();
+        return shot(320, 180);
+    };
+    int rows = 0;
+    waitFor(
+        [&] {
+            const wxImage shown = trackMode("showing");
+            rows = rowsThatDiffer(shown, trackMode("hidden"));
+            return rows >= textSize;
+        },
+        std::chrono::seconds(5));
+    EXPECT_GE(rows, textSize) << "the caption is " << rows << " px tall; the lesson's text is "
+                              << textSize << " px";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
