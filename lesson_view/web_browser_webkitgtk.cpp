@@ -75,6 +75,7 @@ struct Page {
     bool loading = false;
     bool failed = false;
     bool stopping = false;  // a load that would leave the page was refused
+    bool strayed = false;   // its view committed something else, to be left once that load ends
     bool suspect = false;   // on screen when the engine had to be stopped
     bool stoppedShown = false;  // the view shows our page that says why it was stopped
     bool loadDue = false;   // brought to the front; its load starts once it is drawn
@@ -556,6 +557,10 @@ private:
         if (event == WEBKIT_LOAD_COMMITTED) {
             b->m_engineRan = true;
             b->m_engineGone = false;
+            if (!showsItsPage(*page)) {
+                page->strayed = true;
+                webkit_web_view_stop_loading(page->view);
+            }
         }
         if (event != WEBKIT_LOAD_FINISHED) return;
         page->loading = false;
@@ -563,11 +568,34 @@ private:
             page->stopping = false;
             return;
         }
+        if (page->strayed) {
+            page->strayed = false;
+            b->bringBack(*page);
+            return;
+        }
         if (page != b->m_shown) return;
         b->m_upSince = g_get_monotonic_time();
         if ((!b->m_spare || b->m_spare->failed) && !b->m_spareTimer)
             b->m_spareTimer = g_timeout_add(kSpareAfterMs, &WebKitBrowser::makeSpare, b);
         if (b->m_onLoad) b->m_onLoad(!page->failed);
+    }
+
+    // Whether the view's document is its page. Documents made in memory
+    // (about:blank, about:srcdoc, data:, blob:) may load in any frame, and
+    // commit in the main frame with no answer to decide on: a page, or a
+    // URI dropped on it, could leave the view blank for good that way.
+    static bool showsItsPage(const Page& page) {
+        return page.path.empty() ||
+               withoutFragment(webkit_web_view_get_uri(page.view)) == lesson_scheme::urlForPath(page.path);
+    }
+
+    // The page on screen is loaded again at once; one out of sight when it
+    // is next shown.
+    void bringBack(Page& page) {
+        if (&page == m_shown)
+            load(page);
+        else
+            page.failed = true;
     }
 
     // Alerts and questions of the page on screen show as usual; one from a
@@ -763,7 +791,7 @@ private:
 
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
         auto* page = static_cast<Page*>(data);
-        if (page->stopping) return TRUE;  // refused by us: no error page
+        if (page->stopping || page->strayed) return TRUE;  // refused by us: no error page
         page->failed = true;
         return FALSE;  // let WebKit show its error page
     }
@@ -774,7 +802,8 @@ private:
     // else: a link, form, refresh, history step or dropped URI that would
     // take it elsewhere is refused once its answer arrives, before anything
     // changes on screen (the request tells nothing of its frame, the answer
-    // does). A jump within the page is no load.
+    // does; what has no answer, about:blank, is left at its commit, see
+    // showsItsPage). A jump within the page is no load.
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data) {
         auto* page = static_cast<Page*>(data);

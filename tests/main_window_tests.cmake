@@ -79,4 +79,6 @@ if(NOT WIN32)
   target_link_libraries(context_menu_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X
                         PkgConfig::TAGWISE_TEST_WEBKIT)
   tagwise_gui_test(context_menu_test)
+  # A URI dropped on the view is loaded as WebKit's own load of it.
+  target_link_libraries(web_browser_test PRIVATE PkgConfig::TAGWISE_TEST_WEBKIT)
 endif()

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -523,6 +524,80 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"confirm", "confirm('A'.repeat(1e6))", "\"false\"", 0},
                       DialogCase{"prompt", "prompt('A'.repeat(1e6))", "\"null\"", 0},
                       DialogCase{"promptWithALongAnswer", "prompt('?', 'A'.repeat(1e6))", "\"null\"", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The view never stays on anything but its page: a document made in memory
+// that the page, or a URI dropped on it, puts in the view's place is left
+// for the page again, loaded anew (where no answer is ever decided on, as
+// for about:blank), or refused as it is answered (data:, blob:); choosing
+// the page then shows it. In a frame of the page such documents stay, and
+// the page with them.
+struct StrayCase {
+    const char* name;
+    std::function<void(KeptPages&)> act;  // while page a is shown
+    bool anew;                            // a is loaded again, or kept as it was
+    const char* frameLoaded = nullptr;    // what tells that a frame of a has loaded
+};
+
+void PrintTo(const StrayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Stray : public KeptPages, public ::testing::WithParamInterface<StrayCase> {};
+
+// What a script of page a does.
+std::function<void(KeptPages&)> pageRuns(const std::string& script) {
+    return [script](KeptPages& test) { tagwise_test::evalInView(*test.browser, script + "; true"); };
+}
+
+TEST_P(Stray, viewComesBackToItsPage) {
+    using namespace std::chrono_literals;
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    eval("window.mark = 42; true");
+    GetParam().act(*this);
+    const std::string page = "document.body && document.body.firstChild && document.body.firstChild.textContent === 'a'";
+    if (GetParam().frameLoaded) {
+        EXPECT_TRUE(tagwise_test::becomesInView(*browser, GetParam().frameLoaded)) << "the frame never loaded";
+    }
+    if (GetParam().anew) {
+        EXPECT_TRUE(tagwise_test::becomesInView(*browser, "window.mark === undefined && " + page, 5s))
+            << lesson_view::testHooks(*browser).url();
+    } else {
+        EXPECT_FALSE(waitFor([&] { return eval("window.mark === 42 && " + page) != "true"; }, 1500ms))
+            << "the page was left for " << lesson_view::testHooks(*browser).url();
+    }
+    const std::string url = lesson_view::testHooks(*browser).url();
+    EXPECT_TRUE(url.ends_with("/a.dat")) << url;
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    EXPECT_EQ(bodyText(), "\"a\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stray,
+    ::testing::Values(
+        StrayCase{"aboutBlank", pageRuns("location.href = 'about:blank'"), true},
+        StrayCase{"aboutSrcdoc", pageRuns("location.href = 'about:srcdoc'"), true},
+        StrayCase{"droppedAboutBlank",
+                  [](KeptPages& test) {
+                      auto* stack = static_cast<GtkWidget*>(test.browser->window()->GetHandle());
+                      webkit_web_view_load_uri(WEBKIT_WEB_VIEW(gtk_stack_get_visible_child(GTK_STACK(stack))),
+                                               "about:blank");
+                  },
+                  true},
+        StrayCase{"dataUrl", pageRuns("location.href = 'data:text/html,<p>elsewhere'"), false},
+        StrayCase{"blobUrl",
+                  pageRuns("location.href = URL.createObjectURL(new Blob(['<p>elsewhere'], {type: 'text/html'}))"),
+                  false},
+        StrayCase{"aFrameGoesToData",
+                  pageRuns("const f = document.createElement('iframe'); f.onload = () => { window.frameLoaded = true; };"
+                           " f.src = 'data:text/html,<p>in a frame'; document.body.append(f)"),
+                  false, "window.frameLoaded"},
+        StrayCase{"aFrameGoesToAboutBlank",
+                  pageRuns("const f = document.createElement('iframe'); f.srcdoc = '<p>x'; document.body.append(f);"
+                           " f.onload = () => { f.onload = () => { window.frameLoaded = true; };"
+                           " f.contentWindow.location.href = 'about:blank'; }"),
+                  false, "window.frameLoaded && document.querySelector('iframe').contentDocument.URL === 'about:blank'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeptPages, focusMovesWithThePageShown) {
