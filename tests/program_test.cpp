@@ -323,9 +323,12 @@ TEST_F(Program, pagesDownloadNothing) {
         {5, "const f = document.createElement('iframe'); f.srcdoc = '<a href=\"data:text/plain,NEW\" "
             "download=new-frame.txt>x</a><script>document.querySelector(\"a\").click()</' + 'script>';"
             " document.body.append(f);"},
+        // A frame of a file the view cannot show, which a browser offers to save.
+        {6, "const f = document.createElement('iframe'); f.src = 'saved.zip'; document.body.append(f);"},
     };
     for (const auto& attack : attacks) plantPage(folder, attack.section, save + attack.script + "</script>");
     std::ofstream(home / "victim.txt") << "the learner's own";
+    std::ofstream(folder / "saved.zip") << "PK\x03\x04 not shown in a frame";
     const auto before = [&] { return std::pair{filesUnder(home, runtime), filesUnder(folder, runtime)}; };
     const auto expected = before();
     start();
