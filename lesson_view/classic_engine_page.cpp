@@ -74,7 +74,8 @@ std::string pageForClassicEngine(std::string_view page) {
             continue;
         }
         std::size_t nameEnd = at + 1;
-        while (nameEnd < page.size() && std::isalnum(static_cast<unsigned char>(page[nameEnd]))) ++nameEnd;
+        while (nameEnd < page.size() && std::isalnum(static_cast<unsigned char>(page[nameEnd])))
+            ++nameEnd;
         std::string name;
         for (std::size_t i = at + 1; i < nameEnd; ++i)
             name += static_cast<char>(std::tolower(static_cast<unsigned char>(page[i])));
@@ -99,9 +100,10 @@ std::string pageForClassicEngine(std::string_view page) {
     }
 
     // The note opens the page's content: in <main>, else <body>, else the page.
-    const std::string note = "\n<p class=\"engine-note\" role=\"note\" "
-                             "style=\"border:1px solid #999;padding:0.5em;background:#fff\">" +
-                             std::string(kClassicEngineNote) + "</p>\n";
+    const std::string note =
+        "\n<p class=\"engine-note\" role=\"note\" "
+        "style=\"border:1px solid #999;padding:0.5em;background:#fff\">" +
+        std::string(kClassicEngineNote) + "</p>\n";
     out.insert(inMain.value_or(inBody.value_or(0)), note);
     return out;
 }

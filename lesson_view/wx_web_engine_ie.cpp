@@ -2,8 +2,10 @@
 // (wxWebViewIE), Internet Explorer 11's engine. wx 3.2's Edge backend cannot
 // serve a scheme of the program's own (its RegisterHandler does nothing),
 // so the lessons are shown here (README, Windows).
+// What registry.h uses without including it.
 #include <wx/buffer.h>
 #include <wx/string.h>
+
 #include <wx/msw/registry.h>
 #include <wx/msw/webview_ie.h>
 
@@ -18,8 +20,9 @@ wxWebView* make(wxWindow* parent, const wxPoint& position, const wxSize& size,
     // A program's control renders as Internet Explorer 7 unless the
     // program's name is listed under this key, which wx sets but does not
     // make: on a machine where nothing made it, MSWSetEmulationLevel fails.
-    wxRegKey key(wxRegKey::HKCU,
-                 "SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION");
+    wxRegKey key(
+        wxRegKey::HKCU,
+        "SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION");
     if (key.Create(false)) wxWebViewIE::MSWSetEmulationLevel(wxWEBVIEWIE_EMU_IE11);
 
     wxWebView* view = wxWebView::New(wxWebViewBackendIE);
@@ -34,10 +37,13 @@ wxWebView* make(wxWindow* parent, const wxPoint& position, const wxSize& size,
     // The control reports a page's script errors in a dialog of its own
     // unless it is silent; the pages it is served have no scripts, but a
     // learner's example in a frame may.
-    if (auto* browser = static_cast<IWebBrowser2*>(view->GetNativeBackend())) browser->put_Silent(VARIANT_TRUE);
+    if (auto* browser = static_cast<IWebBrowser2*>(view->GetNativeBackend()))
+        browser->put_Silent(VARIANT_TRUE);
     return view;
 }
 
-bool runsLessonScripts() { return false; }
+bool runsLessonScripts() {
+    return false;
+}
 
 }  // namespace lesson_view::wx_engine

@@ -17,9 +17,10 @@ namespace {
 using lesson_view::kClassicEngineNote;
 using lesson_view::pageForClassicEngine;
 
-const std::string kNote = "\n<p class=\"engine-note\" role=\"note\" "
-                          "style=\"border:1px solid #999;padding:0.5em;background:#fff\">" +
-                          std::string(kClassicEngineNote) + "</p>\n";
+const std::string kNote =
+    "\n<p class=\"engine-note\" role=\"note\" "
+    "style=\"border:1px solid #999;padding:0.5em;background:#fff\">" +
+    std::string(kClassicEngineNote) + "</p>\n";
 
 struct Case {
     const char* name;
@@ -32,23 +33,28 @@ TEST(ClassicEnginePage, scriptsGoNoteOpensTheContentExampleCodeStays) {
         {"script in the head, note in main",
          "<head><script src=\"assets/lesson.js\"></script></head><body><main><p>Text</main>",
          "<head></head><body><main>" + kNote + "<p>Text</main>"},
-        {"no main: note at the start of the body", "<body class=x><p>Text", "<body class=x>" + kNote + "<p>Text"},
+        {"no main: note at the start of the body", "<body class=x><p>Text",
+         "<body class=x>" + kNote + "<p>Text"},
         {"neither: note first", "<p>Text", kNote + "<p>Text"},
         {"any case, inline, several",
          "<main><SCRIPT type=module>let a = '</p>';</Script >A<script>b()</script>B</main>",
          "<main>" + kNote + "AB</main>"},
-        {"a script's text that says <script",
-         "<main>x<script>document.write('<script>')</script>y", "<main>" + kNote + "xy"},
-        {"not a script: <scripted>", "<main><scripted>z</scripted>", "<main>" + kNote + "<scripted>z</scripted>"},
+        {"a script's text that says <script", "<main>x<script>document.write('<script>')</script>y",
+         "<main>" + kNote + "xy"},
+        {"not a script: <scripted>", "<main><scripted>z</scripted>",
+         "<main>" + kNote + "<scripted>z</scripted>"},
         {"an example's code in a text area",
-         "<main><textarea rows=3><script>\nalert(1)\n</script>\n<main></TEXTAREA><script>x</script>",
+         "<main><textarea "
+         "rows=3><script>\nalert(1)\n</script>\n<main></TEXTAREA><script>x</script>",
          "<main>" + kNote + "<textarea rows=3><script>\nalert(1)\n</script>\n<main></TEXTAREA>"},
         {"a frame's srcdoc and an attribute with >",
          "<main><iframe title=\"a > b\" srcdoc=\"<p>t</p><script>go()</script>\"></iframe>",
-         "<main>" + kNote + "<iframe title=\"a > b\" srcdoc=\"<p>t</p><script>go()</script>\"></iframe>"},
+         "<main>" + kNote +
+             "<iframe title=\"a > b\" srcdoc=\"<p>t</p><script>go()</script>\"></iframe>"},
         {"a comment that mentions one", "<main><!-- <script>x</script> --><p>",
          "<main>" + kNote + "<!-- <script>x</script> --><p>"},
-        {"the title and a style sheet are text", "<title><main></title><style>p::before{content:'<script>'}</style><main>",
+        {"the title and a style sheet are text",
+         "<title><main></title><style>p::before{content:'<script>'}</style><main>",
          "<title><main></title><style>p::before{content:'<script>'}</style><main>" + kNote},
         {"a script never closed ends the page", "<main>a<script>b(", "<main>" + kNote + "a"},
     };
@@ -59,7 +65,8 @@ TEST(ClassicEnginePage, scriptsGoNoteOpensTheContentExampleCodeStays) {
 
 std::vector<std::string> all(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+         it != std::sregex_iterator(); ++it)
         found.push_back((*it)[0]);
     return found;
 }
@@ -92,8 +99,9 @@ TEST(ClassicEnginePage, everyLessonKeepsItsTextPicturesAndExamples) {
         ASSERT_NE(note, std::string::npos);
         EXPECT_EQ(served.find(kNote, note + 1), std::string::npos) << "the note twice";
         EXPECT_EQ(served.rfind("<main>", note), note - 6) << "the note does not open the content";
-        EXPECT_EQ(served.size(), page.size() - std::string("<script src=\"assets/lesson.js\"></script>").size() +
-                                     kNote.size());
+        EXPECT_EQ(served.size(),
+                  page.size() - std::string("<script src=\"assets/lesson.js\"></script>").size() +
+                      kNote.size());
     }
 }
 

@@ -24,7 +24,9 @@
 
 namespace tagwise_test {
 
-inline std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+inline std::string code(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -61,8 +63,9 @@ protected:
         if (beforeShow) beforeShow();
         window->Form_Load();
         window->showMaximized();
-        ASSERT_TRUE(waitFor(
-            [this] { return (engineShowsPages() ? loads : finished) == 1 && window->IsShownOnScreen(); }));
+        ASSERT_TRUE(waitFor([this] {
+            return (engineShowsPages() ? loads : finished) == 1 && window->IsShownOnScreen();
+        }));
         ASSERT_TRUE(waitFor([this] { return window->IsActive(); }));
         settle();
     }
@@ -73,7 +76,9 @@ protected:
         m_temp.reset();
     }
 
-    lesson_view::WebBrowserTestHooks& view() { return lesson_view::testHooks(window->WebBrowser1()); }
+    lesson_view::WebBrowserTestHooks& view() {
+        return lesson_view::testHooks(window->WebBrowser1());
+    }
 
     wxWindow* control(const wxString& name) {
         wxWindow* w = wxWindow::FindWindowByName(name, window);
@@ -92,7 +97,8 @@ protected:
     int tickedIndicator() {
         int ticked = -1;
         for (int k = 0; k < 14; ++k) {
-            auto* o = static_cast<main_window::OptionMark*>(control(wxString::Format("optCur(%d)", k)));
+            auto* o =
+                static_cast<main_window::OptionMark*>(control(wxString::Format("optCur(%d)", k)));
             if (o->GetValue()) {
                 EXPECT_EQ(ticked, -1) << "two indicators ticked";
                 ticked = k;
@@ -115,10 +121,10 @@ protected:
             {"imgExit", {744, 24, 32, 32}},       {"imgPrevious", {304, 536, 117, 40}},
             {"imgNext", {440, 536, 117, 40}},
         };
-        const char* sections[] = {"imgIntroduction", "imgBasics", "imgTextStyles", "imgParagraphs",
-                                  "imgImages",       "imgImagemaps", "imgLists",   "imgTables",
-                                  "imgFrames",       "imgForms",  "imgSound",      "imgVideo",
-                                  "imgOntheweb",     "imgConclusion"};
+        const char* sections[] = {
+            "imgIntroduction", "imgBasics", "imgTextStyles", "imgParagraphs", "imgImages",
+            "imgImagemaps",    "imgLists",  "imgTables",     "imgFrames",     "imgForms",
+            "imgSound",        "imgVideo",  "imgOntheweb",   "imgConclusion"};
         for (int k = 0; k < 14; ++k) {
             expected.push_back({sections[k], {32, 80 + 32 * k, 117, 34}});
             expected.push_back({wxString::Format("optCur(%d)", k), {152, 88 + 32 * k, 16, 17}});
@@ -150,11 +156,11 @@ protected:
     };
     static const std::vector<Step>& buttonSteps() {
         static const std::vector<Step> steps = {
-            {"imgPrevious", "01", 1, false},  {"imgNext", "2", 2, true},
-            {"imgTables", "08", 8, true},     {"imgTables", "08", 8, false},
-            {"imgNext", "9", 9, true},        {"imgNext", "10", 10, true},
-            {"imgForms", "10", 10, false},    {"imgConclusion", "14", 14, true},
-            {"imgNext", "14", 14, false},     {"imgPrevious", "13", 13, true},
+            {"imgPrevious", "01", 1, false},    {"imgNext", "2", 2, true},
+            {"imgTables", "08", 8, true},       {"imgTables", "08", 8, false},
+            {"imgNext", "9", 9, true},          {"imgNext", "10", 10, true},
+            {"imgForms", "10", 10, false},      {"imgConclusion", "14", 14, true},
+            {"imgNext", "14", 14, false},       {"imgPrevious", "13", 13, true},
             {"imgIntroduction", "01", 1, true},
         };
         return steps;

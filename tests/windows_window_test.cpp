@@ -11,24 +11,26 @@
 #include <vector>
 
 #include <wx/display.h>
+// What registry.h uses without including it.
 #include <wx/buffer.h>
 #include <wx/string.h>
+
 #include <wx/msw/registry.h>
-#include <wx/uiaction.h>
 #include <wx/msw/webview_ie.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
 
 // After wx, which includes winsock2.h before windows.h.
-#include <windows.h>
 #include <exdisp.h>
+#include <windows.h>
 
 #include "about_url_desktop.h"
 #include "frm_about.h"
 #include "gui_support.h"
 #include "main_window_fixture.h"
 #include "modal_driver.h"
-#include "web_browser.h"
 #include "tagwise_settings.h"
+#include "web_browser.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ protected:
         const frmAbout::Control* c = about.control(name);
         ASSERT_NE(c, nullptr) << name;
         wxUIActionSimulator sim;
-        sim.MouseMove(about.ClientToScreen(c->rect.GetPosition() + wxPoint(c->rect.width / 2, c->rect.height / 2)));
+        sim.MouseMove(about.ClientToScreen(c->rect.GetPosition() +
+                                           wxPoint(c->rect.width / 2, c->rect.height / 2)));
         settle(std::chrono::milliseconds(50));
         sim.MouseClick();
         settle(std::chrono::milliseconds(200));
@@ -90,8 +93,9 @@ TEST_F(WineMainWindow, missingPageMovesIndicatorThenShowsMessageAndEnds) {
     click("imgImagemaps");
     EXPECT_EQ(tickedIndicator(), 5);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Tagwise 1.0|48|One or more data files are missing...!\n"
-                           "The program will now quit. Please reinstall the program.");
+    EXPECT_EQ(messages[0],
+              "Tagwise 1.0|48|One or more data files are missing...!\n"
+              "The program will now quit. Please reinstall the program.");
     EXPECT_EQ(ends, 1);
 }
 
@@ -112,7 +116,9 @@ TEST_F(WineMainWindow, aboutIsModalCentredAndClosedByEscAndItsClosePicture) {
     open(/*realAbout=*/true);
     enum class Then { Esc, ClosePicture, ClickTheMainWindow };
     for (const Then then : {Then::Esc, Then::ClosePicture, Then::ClickTheMainWindow}) {
-        SCOPED_TRACE(then == Then::Esc ? "Esc" : then == Then::ClosePicture ? "close picture" : "main window");
+        SCOPED_TRACE(then == Then::Esc            ? "Esc"
+                     : then == Then::ClosePicture ? "close picture"
+                                                  : "main window");
         ASSERT_TRUE(waitFor([this] { return window->IsActive(); }));
         bool opened = false;
         const tagwise_test::ModalRun run = tagwise_test::duringModal(
@@ -131,17 +137,17 @@ TEST_F(WineMainWindow, aboutIsModalCentredAndClosedByEscAndItsClosePicture) {
                 EXPECT_NEAR(at.y, screen.y + (screen.height - 241) / 2, 1);
                 EXPECT_EQ(about.ClientToScreen(wxPoint(0, 0)), at) << "a frame around it";
                 switch (then) {
-                case Then::Esc:
-                    wxUIActionSimulator().Char(WXK_ESCAPE);
-                    settle(std::chrono::milliseconds(300));
-                    break;
-                case Then::ClosePicture:
-                    clickOn(about, "imgClose");
-                    break;
-                case Then::ClickTheMainWindow:
-                    for (const char* name : {"imgNext", "imgTables", "imgExit"}) click(name);
-                    EXPECT_TRUE(about.IsModal());
-                    break;
+                    case Then::Esc:
+                        wxUIActionSimulator().Char(WXK_ESCAPE);
+                        settle(std::chrono::milliseconds(300));
+                        break;
+                    case Then::ClosePicture:
+                        clickOn(about, "imgClose");
+                        break;
+                    case Then::ClickTheMainWindow:
+                        for (const char* name : {"imgNext", "imgTables", "imgExit"}) click(name);
+                        EXPECT_TRUE(about.IsModal());
+                        break;
                 }
             });
         EXPECT_EQ(run.closedItself, then != Then::ClickTheMainWindow);
@@ -156,7 +162,8 @@ TEST_F(WineMainWindow, aboutIsModalCentredAndClosedByEscAndItsClosePicture) {
 TEST_F(WineMainWindow, aboutsLinksReachTheDesktopsHandlerAsOneArgumentEach) {
     tagwise_test::UrlDesktop desktop;
     open(/*realAbout=*/true);
-    const std::string mail = "mailto:" + std::string(settings::kContactAddress) + "?subject=Tagwise 1.0";
+    const std::string mail =
+        "mailto:" + std::string(settings::kContactAddress) + "?subject=Tagwise 1.0";
     const std::string website(settings::kWebsiteUrl);
     const struct {
         const char* label;
@@ -175,7 +182,8 @@ TEST_F(WineMainWindow, aboutsLinksReachTheDesktopsHandlerAsOneArgumentEach) {
             [&](frmAbout& about) {
                 opened = true;
                 clickOn(about, link.label);
-                const auto runs = desktop.waitForRuns(1, [] { settle(std::chrono::milliseconds(1)); });
+                const auto runs =
+                    desktop.waitForRuns(1, [] { settle(std::chrono::milliseconds(1)); });
                 ASSERT_EQ(runs.size(), 1u);
                 ASSERT_EQ(runs[0].size(), 1u) << "not one argument";
                 EXPECT_EQ(tagwise_test::percentDecoded(runs[0][0]), link.url);
@@ -188,8 +196,9 @@ TEST_F(WineMainWindow, aboutsLinksReachTheDesktopsHandlerAsOneArgumentEach) {
 // program, no script error dialogs, and the lesson scheme's pages reached.
 TEST_F(WineMainWindow, classicControlRendersAsIE11AndSilently) {
     open();
-    wxRegKey key(wxRegKey::HKCU,
-                 "SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION");
+    wxRegKey key(
+        wxRegKey::HKCU,
+        "SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION");
     long level = 0;
     wchar_t program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
