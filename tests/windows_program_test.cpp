@@ -1,7 +1,8 @@
-// The real Tagwise.exe under Wine, driven from outside as a learner's
-// desktop sees it: copied with fourteen pages into a folder with an awkward
-// name, its windows found by title, closed by the system's close request, by
-// Exit, and ended by the missing page's message.
+// The real Tagwise.exe under Wine: the resources of the file the build made,
+// and the program driven from outside as a learner's desktop sees it,
+// copied with fourteen pages into a folder with an awkward name, its windows
+// found by title, closed by the system's close request, by Exit, and ended
+// by the missing page's message.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,45 @@ private:
     tagwise_test::TempFolder m_root{"tagwise-program"};
     PROCESS_INFORMATION m_process{};
 };
+
+// What Explorer shows of the program file and what Windows starts it with,
+// read from the file the build made.
+TEST(ProgramFile, carriesItsIconVersionAndManifest) {
+    const std::wstring exe = fs::path(TAGWISE_EXE).wstring();
+    DWORD ignored = 0;
+    std::vector<char> info(GetFileVersionInfoSizeW(exe.c_str(), &ignored));
+    ASSERT_FALSE(info.empty()) << "no version resource";
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+    } strings[] = {{L"ProductName", L"Tagwise 1.0"},
+                   {L"FileVersion", L"1.00"},
+                   {L"ProductVersion", L"1.00"},
+                   {L"InternalName", L"Tagwise"},
+                   {L"OriginalFilename", L"Tagwise.exe"}};
+    for (const auto& s : strings) {
+        void* value = nullptr;
+        UINT length = 0;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + s.name;
+        ASSERT_TRUE(VerQueryValueW(info.data(), path.c_str(), &value, &length)) << path;
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(value)), s.value) << path;
+    }
+
+    HMODULE file = LoadLibraryExW(exe.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr)
+        << "no icon group 1";
+    HRSRC manifest = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(manifest, nullptr) << "no manifest";
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(file, manifest)));
+    const std::string text(bytes, SizeofResource(file, manifest));
+    EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              std::string::npos);
+    EXPECT_NE(text.find("<dpiAware"), std::string::npos);
+    FreeLibrary(file);
+}
 
 TEST_F(Program, aCloseRequestEndsItAtOnce) {
     start();

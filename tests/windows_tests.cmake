@@ -17,7 +17,7 @@ set_tests_properties(windows_window_test PROPERTIES LABELS "gui;wine" TIMEOUT 30
 # The real program, started and driven from outside, in a prefix of its own
 # too: two programs on two private displays would share one Wine desktop.
 add_executable(windows_program_test windows_program_test.cpp)
-target_link_libraries(windows_program_test PRIVATE tagwise_core GTest::gtest_main)
+target_link_libraries(windows_program_test PRIVATE tagwise_core GTest::gtest_main version)
 target_compile_definitions(windows_program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
 add_dependencies(windows_program_test tagwise)
 add_test(NAME windows_program_test
