@@ -1,5 +1,6 @@
 // How long a process has had a processor: the watchdog tells a page that
-// hangs (it computes) from one on a machine too busy to run it (it waits).
+// hangs (it computes) from one on a machine too busy to run it (it waits),
+// and sees a page out of sight that keeps computing.
 #pragma once
 
 #include <chrono>
@@ -8,10 +9,9 @@
 
 namespace lesson_view {
 
-// User and system time together, for a process of this user's. On Linux,
-// that of the process's main thread, where a web process runs its pages'
-// scripts: its other threads (media, the collector) say nothing of whether
-// a page answers. On Windows, that of the whole process. Nothing when it
+// User and system time together, for a process of this user's: all its
+// threads, a web process's workers as much as the thread that runs its
+// pages' scripts, which a page out of sight can keep busy. Nothing when it
 // cannot be read: the process is gone, or not this user's.
 std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process);
 

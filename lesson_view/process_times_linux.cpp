@@ -10,9 +10,8 @@
 namespace lesson_view {
 
 std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process) {
-    // The main thread's task has the process's id.
-    const std::string id = std::to_string(process);
-    std::ifstream file("/proc/" + id + "/task/" + id + "/stat");
+    // The process's own line counts all its threads, the ones gone too.
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
     // The name, in parentheses, may hold spaces and parentheses of its own:

@@ -29,6 +29,7 @@
 #include "lesson_scheme_webkitgtk.h"
 #include "page_zoom_webkitgtk.h"
 #include "process_times.h"
+#include "watchdog.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
 
@@ -113,14 +114,6 @@ bool runsPages(pid_t pid) {
     std::error_code ec;
     return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() ==
            "WebKitWebProcess";
-}
-
-// Resident memory of a process in bytes; 0 when it is gone.
-std::uintmax_t residentBytes(pid_t pid) {
-    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
-    std::uintmax_t pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return resident * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
 }
 
 // Why the engine's web process stopped, in words for a beginner.
@@ -367,12 +360,18 @@ private:
         page->content = contentFor(*page);
         // Every view after the first shares its web process: one engine
         // process for all lessons.
-        page->view = m_pages.empty()
-                         ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
-                                                        "user-content-manager", page->content, nullptr))
-                         : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view",
-                                                        m_pages.front()->view, "user-content-manager",
-                                                        page->content, nullptr));
+        makeView(page, m_pages.empty() ? nullptr : m_pages.front()->view);
+        m_pages.push_back(std::move(page));
+        return m_pages.back().get();
+    }
+
+    // A view for the page, in the web process of `related` (the first in a
+    // process of its own), with our settings and handlers.
+    void makeView(const std::unique_ptr<Page>& page, WebKitWebView* related) {
+        page->view = !related ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
+                                                             "user-content-manager", page->content, nullptr))
+                              : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                                             "user-content-manager", page->content, nullptr));
         WebKitSettings* settings = webkit_web_view_get_settings(page->view);
         // A page left behind stays in its own view; no back-forward snapshots.
         webkit_settings_set_enable_page_cache(settings, FALSE);
@@ -394,8 +393,37 @@ private:
         gtk_widget_show(GTK_WIDGET(page->view));
         gtk_container_add(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));
         sizeLikeStack(GTK_WIDGET(page->view));
-        m_pages.push_back(std::move(page));
-        return m_pages.back().get();
+    }
+
+    // The pages out of sight lose their engine pages, and with them every
+    // script and worker they ran: each view goes, and a blank one in the
+    // same web process takes its place (a page's view cannot be emptied in
+    // place while the page runs). The page on screen is not touched, nor is
+    // the shared web process. The learner's work on each is kept, as after
+    // a stop, and comes back when the page is chosen again and loaded anew.
+    // Pages that hold no engine page (not loaded, or stopped) are left.
+    // Whether any went.
+    bool putHiddenPagesToRest() {
+        bool any = false;
+        for (const auto& page : m_pages) {
+            if (page.get() == m_shown || page.get() == m_spare || page->path.empty() || page->failed) continue;
+            if (page->dialog) webkit_script_dialog_unref(std::exchange(page->dialog, nullptr));
+            WebKitWebView* old = std::exchange(page->view, nullptr);
+            g_signal_handlers_disconnect_by_data(old, page.get());
+            m_zoom.leave(old);
+            // Destroyed, not only let go of: a reference held elsewhere
+            // must not keep the page running.
+            gtk_widget_destroy(GTK_WIDGET(old));
+            makeView(page, m_shown->view);
+            page->failed = true;  // loaded again when next shown
+            page->offerWork = true;
+            page->stoppedOnScreen = false;
+            page->loading = false;
+            page->stopping = false;
+            page->loadDue = false;
+            any = true;
+        }
+        return any;
     }
 
     // Lets go of a view that holds no page, as the browser's end does.
@@ -623,7 +651,7 @@ private:
     }
 
     // How long the web process has run since the watchdog last looked: the
-    // processor time of its main thread, where pages run their scripts. A
+    // processor time of all its threads (at most the time that passed). A
     // process the engine started since then has run all of its time since.
     // Once a page has asked for an alert or question, all the time counts,
     // as a clock's, until the probe is answered: an alert loop put away
@@ -665,7 +693,12 @@ private:
         const gint64 now = g_get_monotonic_time();
         const std::vector<pid_t> engine = engineProcesses();
         const std::uintmax_t largest = largestOf(engine);
-        const bool tooBig = largest > kWebProcessLimitBytes;
+        const EngineVerdict verdict = b->m_engineWatch.look(b->sampleOf(engine, largest, now));
+        if (verdict == EngineVerdict::stopHiddenPages) {
+            b->putHiddenPagesToRest();
+            b->m_engineWatch.hiddenPagesStopped();
+        }
+        const bool tooBig = largest > kWebProcessLimitBytes || verdict == EngineVerdict::stopForMemory;
         if (!tooBig && largest > kCloseWatchBytes && !b->m_closeWatch) {
             b->m_closeWatched = engine;
             b->m_closeWatch = g_timeout_add(kCloseWatchMs, &WebKitBrowser::watchClosely, b);
@@ -699,9 +732,23 @@ private:
         return G_SOURCE_REMOVE;
     }
 
+    // What the watchdog's rules judge by: the web processes' time on a
+    // processor, all their threads together, and the memory they and the
+    // program hold.
+    EngineSample sampleOf(const std::vector<pid_t>& engine, std::uintmax_t largest, gint64 now) const {
+        EngineSample sample;
+        sample.at = std::chrono::milliseconds(now / 1000);
+        for (pid_t pid : engine)
+            if (runsPages(pid)) sample.engineTime += timeOnProcessor(pid).value_or(std::chrono::microseconds(0));
+        sample.largestWebProcess = largest;
+        sample.program = residentBytes(currentProcess()).value_or(0);
+        sample.learnerWaits = learnerWaits(now);
+        return sample;
+    }
+
     static std::uintmax_t largestOf(const std::vector<pid_t>& engine) {
         std::uintmax_t largest = 0;
-        for (pid_t pid : engine) largest = std::max(largest, residentBytes(pid));
+        for (pid_t pid : engine) largest = std::max(largest, residentBytes(pid).value_or(0));
         return largest;
     }
 
@@ -739,6 +786,7 @@ private:
         // Every view hears of the one process's end; the one on screen tells.
         bool ranNothing = false;
         if (page == b->m_shown) {
+            b->m_engineWatch.engineStarted();
             if (b->m_onStopped) b->m_onStopped();
             ranNothing = !std::exchange(b->m_engineRan, false);
         }
@@ -937,6 +985,7 @@ private:
     guint m_dueNow = 0;    // loads views drawn since they came to the front
     guint m_dueTimer = 0;  // and those that were not drawn in time
     guint m_watchdog = 0;
+    EngineWatch m_engineWatch;  // judges the engine's memory and its time out of sight
     guint m_closeWatch = 0;              // the closer look at memory, while one is due
     std::vector<pid_t> m_closeWatched;  // the engine's processes it looks at
     GCancellable* m_cancel = g_cancellable_new();

@@ -2,6 +2,7 @@
 // the process computes and stands still while it waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -32,6 +33,28 @@ TEST(TimeOnProcessor, growsWhileComputingOnly) {
     const auto after = timeOnProcessor(currentProcess());
     ASSERT_TRUE(after);
     EXPECT_LT(*after - *now, 100ms) << "the time grew while waiting";
+}
+
+// A web process runs its pages' workers on threads of its own.
+TEST(TimeOnProcessor, countsEveryThreadOfTheProcess) {
+    const auto start = timeOnProcessor(currentProcess());
+    ASSERT_TRUE(start);
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        volatile unsigned long sum = 0;
+        while (!stop)
+            for (int i = 0; i < 100000; ++i) sum = sum + i;
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    auto now = start;
+    while (now && *now - *start < 200ms && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(10ms);
+        now = timeOnProcessor(currentProcess());
+    }
+    stop = true;
+    worker.join();
+    ASSERT_TRUE(now);
+    EXPECT_GE(*now - *start, 200ms) << "a computing thread's time was not counted";
 }
 
 TEST(TimeOnProcessor, nothingForAProcessThatIsNot) {

@@ -499,6 +499,73 @@ TEST_F(Program, largeRangesAreStreamedThroughTheProgram) {
     EXPECT_LT(slowest, 1000ms) << "the main loop did not answer for so long";
 }
 
+// The processor time of a process, all its threads together.
+std::chrono::milliseconds processorTime(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return 0ms;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field) fields >> skipped;
+    unsigned long long user = 0, system = 0;
+    fields >> user >> system;
+    return std::chrono::milliseconds((user + system) * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+// The engine's web process: the child of the program that runs WebKit's pages.
+pid_t webProcess(pid_t program) {
+    for (pid_t p : processTree(program))
+        if (p != program && fs::read_symlink("/proc/" + std::to_string(p) + "/exe").filename() == "WebKitWebProcess")
+            return p;
+    return -1;
+}
+
+// How much of a processor the process had over the next half second.
+double processorShare(pid_t pid) {
+    const auto before = processorTime(pid);
+    std::this_thread::sleep_for(500ms);
+    return double((processorTime(pid) - before).count()) / 500.0;
+}
+
+// A page that keeps computing once out of sight is stopped within a few
+// seconds of the learner leaving it, without a new engine (the page on
+// screen stays as it is), and comes back when chosen again: one with eight
+// workers that never stop, one that computes for 2.5 s every 3 s.
+TEST_F(Program, aPageOutOfSightThatKeepsComputingIsStopped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"eight workers", "const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
+                          "for (let i = 0; i < 8; ++i) new Worker(code);"},
+        {"bursts", "setInterval(() => { const end = Date.now() + 2500; while (Date.now() < end) {} }, 3000);"},
+    };
+    std::ofstream(folder / "06.dat") << pageOf(6, std::string(cases[0].second) + "paint(shown);");
+    std::ofstream(folder / "07.dat") << pageOf(7, std::string(cases[1].second) + "paint(shown);");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    for (int n : {6, 7}) {
+        SCOPED_TRACE(cases[n - 6].first);
+        clickSection(n);
+        ASSERT_TRUE(waitFor([&] { return showsSection(n); }));
+        const pid_t engine = webProcess(copy->pid);
+        ASSERT_GT(engine, 0);
+        ASSERT_TRUE(waitFor([&] { return processorShare(engine) > 0.7; }, 5s)) << "the page never computed";
+        clickSection(2);
+        ASSERT_TRUE(waitFor([&] { return showsSection(2); }));
+        const auto left = std::chrono::steady_clock::now();
+        // Quiet for a whole second: the bursts rest for half of one.
+        double share = 0;
+        EXPECT_TRUE(waitFor([&] { return (share = processorShare(engine)) < 0.2 && processorShare(engine) < 0.2; }, 12s))
+            << "still " << share << " processors busy";
+        EXPECT_LT(std::chrono::steady_clock::now() - left, 10s);
+        EXPECT_EQ(webProcess(copy->pid), engine) << "the engine was started again";
+        EXPECT_TRUE(showsSection(2));
+        // Quiet from now on, so that it does not count in the next case.
+        std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat")) << pageOf(n, "paint(shown);");
+        clickSection(n);
+        EXPECT_TRUE(waitFor([&] { return showsSection(n); }));
+    }
+}
+
 // A server on the loopback interface that notes the first line of whatever
 // reaches it: a program that works offline never knocks.
 class LoopbackServer {

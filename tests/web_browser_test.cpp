@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -281,6 +284,32 @@ std::vector<pid_t> webProcesses() {
                 found.push_back(pid);
     }
     return found;
+}
+
+// How much of a processor the engine's web processes had, all their
+// threads together, over the next half second (which the view lives through).
+double webProcessesShare() {
+    using namespace std::chrono_literals;
+    const auto total = [] {
+        long long ticks = 0;
+        for (pid_t pid : webProcesses()) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::size_t nameEnd = stat.rfind(')');
+            if (nameEnd == std::string::npos) continue;
+            std::istringstream fields(stat.substr(nameEnd + 1));
+            std::string skipped;
+            for (int field = 3; field <= 13; ++field) fields >> skipped;
+            long long user = 0, system = 0;
+            fields >> user >> system;
+            ticks += user + system;
+        }
+        return double(ticks) / double(sysconf(_SC_CLK_TCK));
+    };
+    const double before = total();
+    const auto start = std::chrono::steady_clock::now();
+    waitFor([] { return false; }, 500ms);
+    return (total() - before) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Holds the engine's web processes stopped, as a machine too busy to give
@@ -835,6 +864,23 @@ INSTANTIATE_TEST_SUITE_P(
                      t.hangTheEngine();
                      ASSERT_NO_FATAL_FAILURE(t.comeBack());
                      t.hangTheEngine();
+                 },
+                 kWorkDone},
+        // Put away with workers that never stop, it is stopped out of sight
+        // (the engine keeps running the page on screen) and comes back with
+        // the work.
+        WorkCase{"pageOutOfSightKeptComputing",
+                 [](LearnersWork& t) {
+                     using namespace std::chrono_literals;
+                     t.eval("const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
+                            "for (let i = 0; i < 4; ++i) new Worker(code); true");
+                     ASSERT_TRUE(waitFor([] { return webProcessesShare() > 2; }, 5s)) << "the workers never ran";
+                     const std::vector<pid_t> engine = webProcesses();
+                     ASSERT_NO_FATAL_FAILURE(t.open("b"));
+                     double share = 0;
+                     EXPECT_TRUE(waitFor([&] { return (share = webProcessesShare()) < 0.3; }, 10s))
+                         << "still " << share << " processors busy";
+                     EXPECT_EQ(webProcesses(), engine) << "the engine was started again";
                  },
                  kWorkDone},
         WorkCase{"fileRewrittenAfterTheStop",
