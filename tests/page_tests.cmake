@@ -42,3 +42,14 @@ if(TARGET tagwise_gui_test_main)
   add_dependencies(lesson_kit_work_test tagwise_pages)
   tagwise_gui_test(lesson_kit_work_test LABELS pages)
 endif()
+
+# Each challenge against a table of answers, in the real lesson view.
+if(TARGET tagwise_gui_test_main)
+  add_executable(challenge_answers_test challenge_answers_test.cpp)
+  target_link_libraries(challenge_answers_test PRIVATE tagwise_gui_test_main)
+  target_compile_definitions(challenge_answers_test PRIVATE
+                             TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
+                             TAGWISE_CHALLENGE_ANSWERS="${CMAKE_CURRENT_SOURCE_DIR}/challenge_answers")
+  add_dependencies(challenge_answers_test tagwise_pages)
+  tagwise_gui_test(challenge_answers_test LABELS pages)
+endif()
