@@ -198,7 +198,7 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
          "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <title>Bread recipes</title>\n"
          "</head>\n<body>\n  <h1>Bread recipes</h1>\n  <h3>White loaf</h3>\n  <p>Flour, water, yeast &amp; salt.</p>\n"
          "</body>\n</html>\n",
-         "outline jumps"},
+         "outline skips a level"},
         {"07: add a fourth item: a new li between the others", "07.dat", "try-ul",
          "<h3>To buy</h3>\n<ul>\n  <li>Bread</li>\n  <li>Apples</li>\n  <li>Milk & honey</li>\n</ul>\n",
          {ctrl(WXK_HOME), press(WXK_DOWN, 2), press(WXK_END), type("\n  <li>Pears</li>")},
