@@ -23,6 +23,7 @@ function checkOf(item) {
         max: count !== null ? parseInt(count, 10) : number("data-max", null),
         matches: item.getAttribute("data-matches"),
         attr: item.getAttribute("data-attr"),
+        label: item.hasAttribute("data-label"),
     };
 }
 

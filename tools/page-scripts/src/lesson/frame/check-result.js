@@ -5,17 +5,23 @@
 // frame's own globals.
 export function checkResult(token, checks) {
     document.currentScript.remove();
+    const words = (text) => text.replace(/\s+/g, " ").trim();
+    // What a check's pattern is matched against. A form control's labels
+    // are the browser's own: a label wrapped around the control or one
+    // whose for names its id, however the learner wrote the id; elements
+    // that take no label have none.
+    function valueOf(check, node) {
+        if (check.attr !== null) return node.getAttribute(check.attr) || "";
+        if (check.label) return words(Array.from(node.labels || [], (label) => label.textContent).join(" "));
+        return words(node.textContent);
+    }
     function holds(check) {
         let found;
         try {
             found = Array.from(document.querySelectorAll(check.selector));
             if (check.matches !== null) {
                 const pattern = new RegExp(check.matches, "iu");
-                found = found.filter((node) => {
-                    const value = check.attr !== null ? node.getAttribute(check.attr) || ""
-                        : node.textContent.replace(/\s+/g, " ").trim();
-                    return pattern.test(value);
-                });
+                found = found.filter((node) => pattern.test(valueOf(check, node)));
             }
         } catch (error) {
             return false;
