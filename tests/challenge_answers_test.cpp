@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -125,7 +124,6 @@ protected:
 TEST_P(ChallengeAnswers, passWhatTheLessonsTeachAndNameEachMistake) {
     const std::string page = code(GetParam()) + ".dat";
     const std::string file = std::string(TAGWISE_CHALLENGE_ANSWERS) + "/" + code(GetParam()) + ".txt";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no answers for " << page << " yet";
     const std::vector<Answer> answers = readAnswers(file);
     ASSERT_FALSE(answers.empty()) << file;
     ASSERT_NO_FATAL_FAILURE(open(page));
