@@ -60,7 +60,10 @@ bool tooLongToShow(WebKitScriptDialog* dialog) {
     // million characters took GTK half a minute, the window frozen, one
     // million two seconds.
     constexpr glong kMostCharacters = 10000;
-    const auto tooLong = [](const char* text) { return text && g_utf8_strlen(text, -1) > kMostCharacters; };
+    // Counted no further than the bound: a page may ask again and again.
+    const auto tooLong = [](const char* text) {
+        return text && g_utf8_strlen(text, (kMostCharacters + 1) * 4) > kMostCharacters;
+    };
     return tooLong(webkit_script_dialog_get_message(dialog)) ||
            (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_PROMPT &&
             tooLong(webkit_script_dialog_prompt_get_default_text(dialog)));
