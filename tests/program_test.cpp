@@ -419,8 +419,17 @@ TEST_F(Program, aLongAlertDoesNotHoldTheWindow) {
               "</script>");
     start();
     ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    // Kept, so that showing it again takes only a moment on a busy machine.
+    clickSection(2);
+    ASSERT_TRUE(waitFor([&] { return showsSection(2); }, 5s));
     clickSection(10);
     ASSERT_TRUE(waitFor([&] { return pixel(168 + 272, 80 + 300) == std::array<int, 3>{1, 2, 3}; }, 5s));
+    // The window manager's ping, answered from the window's loop, over the
+    // time the alert takes to arrive and more.
+    const std::vector<ProgramWindow> windows = visibleWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    for (const auto end = std::chrono::steady_clock::now() + 1500ms; std::chrono::steady_clock::now() < end;)
+        ASSERT_TRUE(tagwise_test::pingMainLoop(windows[0].id, 1s)) << "the window's loop held up past a second";
     clickSection(2);
     EXPECT_TRUE(waitFor([&] { return showsSection(2); }, 1s)) << "the window did not answer a click in time";
     click(744 + 16, 24 + 16);  // Exit
