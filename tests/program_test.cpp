@@ -540,24 +540,44 @@ double processorShare(pid_t pid) {
 // A page that keeps computing once out of sight is stopped within a few
 // seconds of the learner leaving it, without a new engine (the page on
 // screen stays as it is), and comes back when chosen again: one with eight
-// workers that never stop, one that computes for 2.5 s every 3 s.
+// workers that never stop, one that computes for 2.5 s every 3 s, and one
+// whose example (a sandboxed frame with scripts, as a learner's example
+// is) starts four workers and computes 900 ms a second.
 TEST_F(Program, aPageOutOfSightThatKeepsComputingIsStopped) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"eight workers", "const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
-                          "for (let i = 0; i < 8; ++i) new Worker(code);"},
-        {"bursts", "setInterval(() => { const end = Date.now() + 2500; while (Date.now() < end) {} }, 3000);"},
+    struct Case {
+        const char* name;
+        const char* script;
+        double busy;  // processors it keeps busy at least, shown
     };
-    std::ofstream(folder / "06.dat") << pageOf(6, std::string(cases[0].second) + "paint(shown);");
-    std::ofstream(folder / "07.dat") << pageOf(7, std::string(cases[1].second) + "paint(shown);");
+    const Case cases[] = {
+        {"eight workers", "const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
+                          "for (let i = 0; i < 8; ++i) new Worker(code);",
+         4},
+        {"bursts", "setInterval(() => { const end = Date.now() + 2500; while (Date.now() < end) {} }, 3000);", 0.7},
+        {"an example's workers",
+         "const example = document.createElement('iframe');"
+         "example.sandbox = 'allow-scripts';"
+         "example.srcdoc = '<script>const code = URL.createObjectURL(new Blob([\\'for (;;) {}\\']));'"
+         " + 'for (let i = 0; i < 4; ++i) new Worker(code);'"
+         " + 'setInterval(() => { const end = Date.now() + 900; while (Date.now() < end) {} }, 1000);<\\/script>';"
+         "document.documentElement.append(example);",
+         2},
+    };
+    for (int n : {6, 7, 8})
+        std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat"))
+            << pageOf(n, std::string(cases[n - 6].script) + "paint(shown);");
     start();
     ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
-    for (int n : {6, 7}) {
-        SCOPED_TRACE(cases[n - 6].first);
+    for (int n : {6, 7, 8}) {
+        const Case& c = cases[n - 6];
+        SCOPED_TRACE(c.name);
         clickSection(n);
         ASSERT_TRUE(waitFor([&] { return showsSection(n); }));
         const pid_t engine = webProcess(copy->pid);
         ASSERT_GT(engine, 0);
-        ASSERT_TRUE(waitFor([&] { return processorShare(engine) > 0.7; }, 5s)) << "the page never computed";
+        double busy = 0;
+        ASSERT_TRUE(waitFor([&] { return (busy = processorShare(engine)) > c.busy; }, 5s))
+            << "the page never computed as it should: " << busy << " processors";
         clickSection(2);
         ASSERT_TRUE(waitFor([&] { return showsSection(2); }));
         const auto left = std::chrono::steady_clock::now();
