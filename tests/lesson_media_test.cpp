@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -89,49 +90,77 @@ protected:
     static inline std::vector<std::string> errors;
 };
 
-// A sound player's controls show the time played, which changes as it
-// plays, and its length: not a spinner and "--:--". The engine's controls
-// show those while nothing has been played yet, the file cannot play
-// through and its load is still under way; a player that never counts its
-// file as loaded (readyState 4, its network idle) shows them from the
-// moment play is pressed, if nothing was played by then, until the load is
-// said to have stalled three seconds later. Both looks are taken before.
+// The Sound lesson's first example, played as the learner plays it: its
+// player's controls show the time left, which changes as it plays, not a
+// spinner and "--:--". The engine's controls show those while nothing has
+// been played yet, the file cannot play through and its load is still under
+// way: a player that never counts its file as loaded (readyState 4, its
+// network idle) shows them before play, and after it until the load is said
+// to have stalled three seconds later. Both looks are taken before that. A
+// probe after the example's code reports, out of the frame (of no origin the
+// page can read), where the player is and how it stands.
 TEST_F(LessonMedia, aSoundPlayersControlsShowItsTimeWhileItPlays) {
     ASSERT_NO_FATAL_FAILURE(open("11.dat"));
-    eval(R"((() => {
-        const audio = document.createElement('audio');
-        audio.id = 'probe-audio';
-        audio.controls = true;
-        audio.muted = true;
-        audio.src = 'assets/media/sound_sample.ogg';
-        audio.style.cssText = 'position:fixed;left:0;top:0;width:300px;z-index:99;margin:0';
-        window.probeStates = [];
-        for (const type of ['playing', 'canplaythrough', 'suspend', 'stalled'])
-            audio.addEventListener(type, () => probeStates.push(type));
-        document.body.append(audio);
-        return true; })())");
-    const std::string audio = "document.getElementById('probe-audio')";
-    // Play, pressed as the learner does.
-    ASSERT_TRUE(becomes(audio + ".readyState >= 3"));
+    const std::string box = "document.getElementById('try-audio').closest('.tryit')";
+    eval("(() => { const box = " + box +
+         "; box.scrollIntoView();"
+         " window.probe = null;"
+         " addEventListener('message', (e) => { if (e.data && e.data.tagwiseMedia) probe = "
+         "e.data.tagwiseMedia; });"
+         " const area = box.querySelector('textarea');"
+         " area.value = area.defaultValue + " +
+         tagwise_test::jsString(R"(
+<script>
+const a = document.querySelector('audio');
+a.muted = true;
+setInterval(() => {
+  const r = a.getBoundingClientRect();
+  parent.postMessage({tagwiseMedia: {left: r.left, top: r.top, width: r.width, height: r.height,
+    time: a.currentTime, readyState: a.readyState, networkState: a.networkState}}, '*');
+}, 50);
+</script>)") +
+         ";"
+         " box.querySelector('.tryit-run').click(); return true; })()");
+    ASSERT_TRUE(becomes("probe && probe.readyState >= 1")) << "no word from the example's player";
+    // Where the player is in the view, once the page has stopped moving
+    // (the kit shows the result that Run made).
+    const auto at = [&](const std::string& what) {
+        return std::stoi(eval("Math.round(" + what + ")").value_or("0"));
+    };
+    const std::string frame = box + ".querySelector('iframe').getBoundingClientRect()";
+    const auto whereIsThePlayer = [&] {
+        return wxRect(at(frame + ".left + probe.left"), at(frame + ".top + probe.top"),
+                      at("probe.width"), at("probe.height"));
+    };
+    wxRect player = whereIsThePlayer();
+    ASSERT_TRUE(waitFor([&] {
+        tagwise_test::settle(std::chrono::milliseconds(150));
+        return std::exchange(player, whereIsThePlayer()) == player;
+    }));
+    ASSERT_GT(player.width, 100);
+    ASSERT_LE(player.GetBottom(), 449) << "the player is not in the view";
+    // The right end of the controls, the time left, wherever the player is
+    // now: the page may still move to show the result.
+    const auto timeLeft = [&] {
+        const wxRect now = whereIsThePlayer();
+        return shot(545, 449).GetSubImage(wxRect(now.GetRight() - 60, now.y, 55, now.height));
+    };
     wxUIActionSimulator sim;
-    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(22, 15));
+    sim.MouseMove(browser->window()->GetScreenPosition() +
+                  wxPoint(player.x + 24, player.y + player.height / 2));
     tagwise_test::settle(std::chrono::milliseconds(30));
     sim.MouseClick();
-    ASSERT_TRUE(becomes(audio + ".currentTime >= 0.5"))
-        << eval(audio + ".currentTime").value_or("");
-    // Beside the play button: the time played, where a spinner would be.
-    const wxRect played(25, 0, 55, 31);
-    const wxImage early = shot(300, 31).GetSubImage(played);
-    ASSERT_TRUE(becomes(audio + ".currentTime >= 2.2", std::chrono::seconds(5)));
-    const wxImage later = shot(300, 31).GetSubImage(played);
+    ASSERT_TRUE(becomes("probe.time >= 0.5"))
+        << "the player never played: " << eval("probe.time").value_or("");
+    const wxImage early = timeLeft();
+    ASSERT_TRUE(becomes("probe.time >= 2.2", std::chrono::seconds(5)));
+    const wxImage later = timeLeft();
     EXPECT_GT(rowsThatDiffer(early, later), 4)
-        << "the time played did not change between 0.5 s and 2.2 s of play";
-    EXPECT_TRUE(becomes(
-        audio + ".readyState === 4 && " + audio + ".networkState === HTMLMediaElement.NETWORK_IDLE",
-        std::chrono::seconds(1)))
-        << "readyState " << eval(audio + ".readyState").value_or("") << ", networkState "
-        << eval(audio + ".networkState").value_or("") << ", events "
-        << eval("probeStates.join()").value_or("");
+        << "the time left shown did not change between 0.5 s and 2.2 s of play";
+    EXPECT_TRUE(
+        becomes("probe.readyState === 4 && probe.networkState === HTMLMediaElement.NETWORK_IDLE",
+                std::chrono::seconds(1)))
+        << eval("JSON.stringify(probe)").value_or("");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
