@@ -189,13 +189,16 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
          "Passed"},
         {"02: you will type these lines at the top of every page you ever make", "02.dat", "try-skeleton", "",
          {type(skeleton)}, skeleton, nullptr},
-        {"02 challenge: add lang=\"en\" to its start tag; after the meta line, add a title element", "02.dat",
+        {"02 challenge: add lang=\"en\" to its start tag; after the meta lines, add a title element", "02.dat",
          "challenge-document",
-         "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n</head>\n<body>\n  <h1>Bread recipes</h1>\n"
+         "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <meta name=\"viewport\"\n"
+         "        content=\"width=device-width, initial-scale=1\">\n</head>\n<body>\n  <h1>Bread recipes</h1>\n"
          "  <h3>White loaf</h3>\n  <p>Flour, water, yeast &amp; salt.</p>\n</body>\n</html>\n",
          {ctrl(WXK_HOME), press(WXK_DOWN), press(WXK_END), press(WXK_LEFT), type(" lang=\"en\""),
-          press(WXK_DOWN, 2), press(WXK_END), type("\n  <title>Bread recipes</title>")},
-         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <title>Bread recipes</title>\n"
+          // Up from the end to </head>: the viewport line wraps in the editor.
+          ctrl(WXK_END), press(WXK_UP, 7), press(WXK_HOME), type("  <title>Bread recipes</title>\n")},
+         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <meta name=\"viewport\"\n"
+         "        content=\"width=device-width, initial-scale=1\">\n  <title>Bread recipes</title>\n"
          "</head>\n<body>\n  <h1>Bread recipes</h1>\n  <h3>White loaf</h3>\n  <p>Flour, water, yeast &amp; salt.</p>\n"
          "</body>\n</html>\n",
          "outline skips a level"},
