@@ -629,6 +629,21 @@ INSTANTIATE_TEST_SUITE_P(
                   false, "window.frameLoaded && document.querySelector('iframe').contentDocument.URL === 'about:blank'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A page out of sight that leaves itself for about:blank is loaded again
+// when it is next shown.
+TEST_F(KeptPages, aPageThatLeftItselfOutOfSightComesBackWhenShown) {
+    // Once: loaded again, it stays.
+    writePage(folder / "a.dat",
+              "a<script>if (!sessionStorage.left) setTimeout(() => { sessionStorage.left = 1;"
+              " location.href = 'about:blank'; }, 200);</script>");
+    writePage(folder / "b.dat", "b<script>setTimeout(() => { window.later = true; }, 600);</script>");
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    ASSERT_NO_FATAL_FAILURE(open("b"));
+    ASSERT_TRUE(tagwise_test::becomesInView(*browser, "window.later")) << "a's time to leave never passed";
+    ASSERT_NO_FATAL_FAILURE(open("a"));
+    EXPECT_EQ(bodyText(), "\"a\"");
+}
+
 TEST_F(KeptPages, focusMovesWithThePageShown) {
     ASSERT_NO_FATAL_FAILURE(open("a"));
     browser->focus();
