@@ -24,6 +24,7 @@ function checkOf(item) {
         matches: item.getAttribute("data-matches"),
         attr: item.getAttribute("data-attr"),
         label: item.hasAttribute("data-label"),
+        outline: item.hasAttribute("data-outline"),
     };
 }
 

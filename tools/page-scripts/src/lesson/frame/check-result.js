@@ -15,7 +15,20 @@ export function checkResult(token, checks) {
         if (check.label) return words(Array.from(node.labels || [], (label) => label.textContent).join(" "));
         return words(node.textContent);
     }
+    // The standard's rule for an outline: each heading at most one level
+    // deeper than the heading before it, wherever the two stand in the
+    // document; going back up by several levels is fine.
+    function outlineHolds() {
+        let before = 0;
+        for (const heading of document.querySelectorAll("h1, h2, h3, h4, h5, h6")) {
+            const level = Number(heading.localName[1]);
+            if (before && level > before + 1) return false;
+            before = level;
+        }
+        return true;
+    }
     function holds(check) {
+        if (check.outline) return outlineHolds();
         let found;
         try {
             found = Array.from(document.querySelectorAll(check.selector));
