@@ -202,10 +202,10 @@ public:
                                                              WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, "tagwise",
                                                              nullptr, nullptr));
-        // The viewer's own style, beneath the page's: what a browser's
-        // caption settings would give.
+        // Ahead of the page's own style sheets: what a browser's caption
+        // settings would give (captions.css says why at author level).
         m_captions = webkit_user_style_sheet_new(injected::embedded("captions.css").text(),
-                                                 WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER,
+                                                 WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_AUTHOR,
                                                  nullptr, nullptr);
 
         // One view at a time shows; the others wait behind it, laid out.

@@ -179,54 +179,73 @@ TEST_F(LessonMedia, theVideoLessonsDefaultCaptionsAreOn) {
 // stylesheet of the lesson's), a film paused on a caption: its default
 // track is on, and the caption's box is at least as tall as the lesson's
 // body text is large, by the rows that change on screen when the frame's
-// script hides the track.
+// script hides the track. A learner's own rule for captions still wins.
 TEST_F(LessonMedia, captionsInAResultAreAtLeastTheLessonsTextSize) {
     ASSERT_NO_FATAL_FAILURE(open("12.dat"));
     const int textSize =
         std::stoi(eval("parseInt(getComputedStyle(document.querySelector('main p')).fontSize)")
                       .value_or("0"));
     ASSERT_GE(textSize, 12);
-    eval(R"((() => {
-        window.probeSaid = [];
-        addEventListener('message', (e) => { if (typeof e.data === 'string') probeSaid.push(e.data); });
-        const frame = document.createElement('iframe');
-        frame.id = 'probe-frame';
-        frame.sandbox = 'allow-scripts';
-        frame.style.cssText = 'position:fixed;left:0;top:0;width:340px;height:200px;border:0;z-index:99';
-        frame.srcdoc = '<body style="margin:0"><video width=320 height=180 muted preload=auto' +
-            ' src="assets/media/video_sample.webm"><track kind=captions srclang=en label=English default' +
-            ' src="assets/media/video_sample.vtt"></video><script>' +
-            'const v = document.querySelector("video"), t = v.textTracks[0];' +
-            'v.addEventListener("loadeddata", () => { v.currentTime = 2; }, {once: true});' +
-            'v.addEventListener("seeked", () => parent.postMessage("at 2 s, captions " + t.mode, "*"), {once: true});' +
-            'addEventListener("message", (e) => { t.mode = e.data;' +
-            ' requestAnimationFrame(() => requestAnimationFrame(() => parent.postMessage(e.data, "*"))); });' +
-            '<\/script>';
-        document.body.append(frame);
-        return true; })())");
-    ASSERT_TRUE(becomes("probeSaid.some((s) => s.startsWith('at 2 s'))"))
-        << "the film never came to 2 s";
-    EXPECT_EQ(eval("probeSaid[0]"), "\"at 2 s, captions showing\"");
-    // The frame's script sets the track's mode, and answers once the frame
-    // has been drawn since (the cue comes with the picture at 2 s, which may
-    // take a moment more).
-    const auto trackMode = [&](const std::string& mode) {
-        eval("probeSaid = []; document.getElementById('probe-frame').contentWindow.postMessage('" +
-             mode + "', '*'); true");
-        EXPECT_TRUE(becomes("probeSaid.includes('" + mode + "')")) << mode;
-        tagwise_test::settle();
-        return shot(320, 180);
+    struct Case {
+        const char* what;
+        const char* style;  // the frame's own
+        int least, most;    // rows of the caption's box
     };
-    int rows = 0;
-    waitFor(
-        [&] {
-            const wxImage shown = trackMode("showing");
-            rows = rowsThatDiffer(shown, trackMode("hidden"));
-            return rows >= textSize;
-        },
-        std::chrono::seconds(5));
-    EXPECT_GE(rows, textSize) << "the caption is " << rows << " px tall; the lesson's text is "
-                              << textSize << " px";
+    const Case cases[] = {
+        {"no style of its own", "", textSize, 3 * textSize},
+        {"its own smaller captions", "<style>::cue { font-size: 8px }</style>", 1, textSize - 1},
+    };
+    for (const Case& c : cases) {
+        eval(
+            "(() => { document.getElementById('probe-frame')?.remove(); window.probeSaid = [];"
+            " if (!window.probeHeard) { window.probeHeard = true;"
+            "   addEventListener('message', (e) => { if (typeof e.data === 'string') "
+            "probeSaid.push(e.data); }); }"
+            " const frame = document.createElement('iframe');"
+            " frame.id = 'probe-frame';"
+            " frame.sandbox = 'allow-scripts';"
+            " frame.style.cssText = "
+            "'position:fixed;left:0;top:0;width:340px;height:200px;border:0;z-index:99';"
+            " frame.srcdoc = " +
+            tagwise_test::jsString(
+                std::string(c.style) +
+                R"(<body style="margin:0"><video width=320 height=180 muted preload=auto)"
+                R"( src="assets/media/video_sample.webm"><track kind=captions srclang=en label=English default)"
+                R"( src="assets/media/video_sample.vtt"></video><script>)"
+                R"(const v = document.querySelector("video"), t = v.textTracks[0];)"
+                R"(v.addEventListener("loadeddata", () => { v.currentTime = 2; }, {once: true});)"
+                R"(v.addEventListener("seeked", () => parent.postMessage("at 2 s, captions " + t.mode, "*"), {once: true});)"
+                R"(addEventListener("message", (e) => { t.mode = e.data;)"
+                R"( requestAnimationFrame(() => requestAnimationFrame(() => parent.postMessage(e.data, "*"))); });)"
+                "</script>") +
+            "; document.body.append(frame); return true; })()");
+        ASSERT_TRUE(becomes("probeSaid.some((s) => s.startsWith('at 2 s'))"))
+            << c.what << ": the film never came to 2 s";
+        EXPECT_EQ(eval("probeSaid[0]"), "\"at 2 s, captions showing\"") << c.what;
+        // The frame's script sets the track's mode, and answers once the
+        // frame has been drawn since (the cue comes with the picture at 2 s,
+        // which may take a moment more).
+        const auto trackMode = [&](const std::string& mode) {
+            eval(
+                "probeSaid = []; "
+                "document.getElementById('probe-frame').contentWindow.postMessage('" +
+                mode + "', '*'); true");
+            EXPECT_TRUE(becomes("probeSaid.includes('" + mode + "')")) << c.what << ": " << mode;
+            tagwise_test::settle();
+            return shot(320, 180);
+        };
+        int rows = 0;
+        waitFor(
+            [&] {
+                const wxImage shown = trackMode("showing");
+                rows = rowsThatDiffer(shown, trackMode("hidden"));
+                return rows >= c.least && rows <= c.most;
+            },
+            std::chrono::seconds(5));
+        EXPECT_GE(rows, c.least) << c.what << ": the caption is " << rows
+                                 << " px tall; the lesson's text is " << textSize << " px";
+        EXPECT_LE(rows, c.most) << c.what << ": the caption is " << rows << " px tall";
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
