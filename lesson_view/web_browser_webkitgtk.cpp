@@ -420,6 +420,7 @@ private:
             page->stoppedOnScreen = false;
             page->loading = false;
             page->stopping = false;
+            page->strayed = false;
             page->loadDue = false;
             any = true;
         }
@@ -795,6 +796,7 @@ private:
         page->stoppedOnScreen = page == b->m_shown;
         page->loading = false;
         page->stopping = false;
+        page->strayed = false;
         if (page->dialog) {
             webkit_script_dialog_unref(page->dialog);
             page->dialog = nullptr;
