@@ -2,7 +2,7 @@
 // view: every correct answer its lessons teach (the alternatives too)
 // passes, and each mistake it warns against stays open with the message
 // written for that mistake. The answers are data, one file per lesson in
-// challenge_answers/; the file's head says how to write one.
+// challenge_answers/, written as readAnswers below says.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <wx/uiaction.h>
 
 #include "gui_support.h"
 #include "view_on_screen.h"
@@ -21,7 +23,6 @@
 namespace {
 
 using tagwise_test::jsString;
-using tagwise_test::waitFor;
 
 std::string code(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -90,26 +91,26 @@ protected:
         return tagwise_test::becomesInView(*browser, condition, timeout);
     }
 
+    // The page afresh, with the pointer beside the view: nothing of it is
+    // reached for.
     void open(const std::string& file) {
         errors.clear();
-        const int before = screen->loads();
-        browser->Navigate(std::string(TAGWISE_APP_DIR) + "/" + file);
-        ASSERT_TRUE(waitFor([&] { return screen->loads() > before; })) << file << " never finished loading";
-        ASSERT_EQ(screen->failed, 0) << file << " failed to load";
+        wxUIActionSimulator().MouseMove(browser->window()->GetScreenPosition() + wxPoint(600, 10));
+        ASSERT_NO_FATAL_FAILURE(tagwise_test::openAfresh(*screen, TAGWISE_APP_DIR, file));
     }
 
-    // Puts `text` in the challenge's code, as the editor or its textarea
-    // holds it, and runs it; true once the checks of that run have spoken
-    // (their verdict is the last of tagwiseVerdicts).
+    // Puts `text` in the challenge's code and runs it; true once the checks
+    // of that run have spoken (their verdict is the last of
+    // tagwiseVerdicts). The code goes into the example's textarea, which
+    // the kit reads until the editor takes its place: the pointer and the
+    // focus stay away, so the editor is never loaded here.
     bool runAnswer(const std::string& text) {
-        eval("(() => { const challenge = document.querySelector('[data-challenge]');"
-             " const box = challenge.querySelector('.tryit');"
-             " const area = box.querySelector('textarea');"
-             " const content = box.querySelector('.cm-content');"
-             " const view = content && content.cmView && content.cmView.view;"
-             " const text = " + jsString(text) + ";"
-             " if (view) view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text}});"
-             " else { area.value = text; area.dispatchEvent(new Event('input', {bubbles: true})); }"
+        const std::string box = "document.querySelector('[data-challenge] .tryit')";
+        EXPECT_EQ(eval("!" + box + ".querySelector('.cm-editor')"), std::string("true"))
+            << "the editor took the code's place";
+        eval("(() => { const box = " + box + "; const area = box.querySelector('textarea');"
+             " area.value = " + jsString(text) + ";"
+             " area.dispatchEvent(new Event('input', {bubbles: true}));"
              " window.tagwiseHeard = window.tagwiseVerdicts.length;"
              " box.querySelector('.tryit-run').click();"
              " return true; })()");
