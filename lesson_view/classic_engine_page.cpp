@@ -5,9 +5,10 @@
 
 namespace lesson_view {
 
+// It names no engine to install: this build would not use one.
 const std::string_view kClassicEngineNote =
-    "With a current web engine (the Microsoft Edge WebView2 Runtime) the examples on this page are "
-    "live: you edit their code, see what it makes beside it, and have your answers checked.";
+    "With a current web engine the examples on this page are live: you edit their code, see what "
+    "it makes beside it, and have your answers checked.";
 
 namespace {
 
