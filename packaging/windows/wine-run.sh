@@ -4,7 +4,8 @@
 # a program it makes the prefix and starts Wine for a test run: making a
 # prefix takes longer than CTest allows a test program to list its tests.
 # With --display the program may open windows on the caller's X display (a
-# private one: tests/with-display.sh).
+# private one: tests/with-display.sh), and the prefix is the program's
+# alone: whatever of Wine still runs in it ends with the program.
 #   wine-run.sh [--display] PREFIX [PROGRAM.exe [ARG...]]
 set -euo pipefail
 keep_display=false
@@ -56,5 +57,14 @@ if (($# == 0)); then
   /usr/lib/wine/wineserver -p30 2>/dev/null || true
   "$wine" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
   exit 0
+fi
+if $keep_display; then
+  # The prefix's own desktop and services would outlive the program and
+  # then lose their display: end them with it (the prefix is the caller's
+  # alone).
+  status=0
+  "$wine" "$@" || status=$?
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  exit "$status"
 fi
 exec "$wine" "$@"
