@@ -26,20 +26,20 @@ host=x86_64-w64-mingw32
 # is built; the Edge one needs Microsoft's WebView2 SDK, which no Debian
 # package carries (README, Windows).
 options=(
-  --host=$host --build="$(gcc -dumpmachine)" --with-msw --disable-shared
+  "--host=$host" "--build=$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" --with-msw --disable-shared
   --enable-webview --enable-webviewie --disable-webviewedge --enable-accessibility
   --with-zlib=sys --with-regex=builtin
   --without-libpng --without-libjpeg --without-libtiff --without-expat --disable-svg --without-opengl
   --disable-tests --without-subdirs
 )
 # The posix thread model's compiler, as the toolchain file uses.
-compilers=(CC=$host-gcc-posix CXX=$host-g++-posix)
+compilers=("CC=$host-gcc-posix" "CXX=$host-g++-posix")
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache=${TAGWISE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tagwise}
 jobs=${JOBS:-6}
 
-for tool in "$host-g++-posix" dpkg-source apt-get; do
+for tool in "$host-g++-posix" dpkg-source dpkg-architecture apt-get; do
   command -v "$tool" >/dev/null || { echo "build-wxmsw: $tool is missing (tools/install-deps.sh windows)" >&2; exit 2; }
 done
 
