@@ -2,7 +2,8 @@
 // what a lesson tells the learner to type, typed key by key, gives exactly
 // that code, and the checks agree with the lesson's words; the pointer
 // reaching for the code and clicking into it moves nothing, and the caret
-// lands on the character clicked.
+// lands on the character clicked; and each result says in one line what
+// went wrong.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -374,5 +375,121 @@ TEST_F(LessonKitEditing, feedbackMovesNothingAfterIt) {
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+// Each result says in one line what went wrong: the first error of the
+// learner's scripts with its line in the code as written (the guard's
+// rewriting of loops and the scripts the kit puts first, after a doctype
+// too, taken back out), a <script>, <style> or comment left open, and
+// scripts where the example runs none. Of an event handler attribute the
+// engine tells a frame of no origin nothing but that there was an error.
+// Mended, the line is empty again.
+TEST_F(LessonKitEditing, eachResultSaysWhatWentWrong) {
+    struct Case {
+        const char* what;
+        const char* page;
+        const char* example;  // its code box's id
+        const char* code;
+        const char* said;  // the start of the error line
+    };
+    const Case cases[] = {
+        {"a script error where loops are guarded", "10.dat", "try-validate",
+         "<p>Hi</p>\n<script>\nfor (let i = 0; i < 2; i++) {}\nnoSuchFunction();\n</script>",
+         "Line 4: ReferenceError: Can't find variable: noSuchFunction"},
+        {"a script error in a challenge after a doctype", "01.dat", "challenge-first",
+         "<!DOCTYPE html>\n<h1>My first page</h1>\n<script>\nwhile (false) {}\n\nnoSuchFunction();\n</script>",
+         "Line 6: ReferenceError: Can't find variable: noSuchFunction"},
+        {"a script that does not parse", "10.dat", "try-validate", "<p>Hi</p>\n<script>\nlet x = ;\n</script>",
+         "Line 3: SyntaxError"},
+        {"an error in an event handler attribute", "10.dat", "try-validate",
+         "<p>Hi</p>\n<img src=\"assets/no-such-picture.png\" alt=\"\"\n  onerror=\"noSuchFunction()\">",
+         "A script stopped with an error; the browser does not say where."},
+        {"a script left open", "10.dat", "try-validate", "<p>Hi</p>\n<script>\nlet x = 1;\n<p>More</p>",
+         "Line 2: <script> is never closed: add </script> after its code."},
+        {"a style left open", "01.dat", "try-elements", "<h1>Hi</h1>\n\n<style>\np { color: red; }\n<p>Text</p>",
+         "Line 3: <style> is never closed: add </style> after its rules."},
+        {"a comment left open", "01.dat", "try-elements", "<p>One</p>\n<!-- a note\n<p>Two</p>",
+         "Line 2: a comment <!-- is never closed: add --> where it ends."},
+        {"a script where the example runs none", "01.dat", "try-elements", "<p>Hi</p>\n<script>alert(1)</script>",
+         "Scripts do not run in this example, so its script does nothing."},
+        {"an event handler where the example runs none", "01.dat", "try-elements",
+         "<button onclick=\"alert(1)\">Hi</button>", "Scripts do not run in this example, so its script does nothing."},
+    };
+    const std::string mended = "<p>All is well.</p><script>document.body.append('ran');</script>";
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(open(c.page));
+        const std::string box = exampleWith(c.example);
+        const std::string said = box + ".querySelector('.tryit-error').textContent";
+        const auto run = [&](const std::string& code) {
+            eval("(() => { const box = " + box + "; box.scrollIntoView({block: 'center'});"
+                 " const area = box.querySelector('textarea'); area.value = " + jsString(code) + ";"
+                 " box.querySelector('.tryit-run').click(); return true; })()");
+        };
+        run(c.code);
+        EXPECT_TRUE(becomes(said + ".startsWith(" + jsString(c.said) + ")"))
+            << c.what << ": the line says \"" << eval(said).value_or("") << "\"";
+        // In sight: the result's label holds it on its one line.
+        EXPECT_EQ(eval("(() => { const label = " + box + ".querySelector('.tryit-result-label');"
+                       " return label.getClientRects().length === 1 && label.offsetHeight < 30; })()"),
+                  "true")
+            << c.what;
+        run(mended);
+        EXPECT_TRUE(becomes(box + ".querySelector('iframe').srcdoc.includes('All is well')")) << c.what;
+        EXPECT_TRUE(becomes(said + " === '' || " + said + ".startsWith('Scripts do not run')")) << c.what << ": "
+            << eval(said).value_or("");
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+class EachLesson : public LessonKitEditing, public ::testing::WithParamInterface<int> {};
+
+// The lessons' own examples, as written, run without a mistake to tell:
+// each example's error line stays empty once its result is built (where
+// its scripts run, once a script after its own has run), but for an
+// example that shows a script where scripts do not run, which says so.
+// Examples with players are left to the media tests: on a busy machine
+// their playing, one after another, held up the web process past the
+// test's waits (lesson 12's on main before the error line, too).
+TEST_P(EachLesson, ownExamplesSayNothingWentWrong) {
+    const std::string page = std::string(GetParam() < 10 ? "0" : "") + std::to_string(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    eval("window.tagwiseHeard = []; addEventListener('message', (e) => {"
+         " if (e.data && e.data.tagwiseTest) window.tagwiseHeard.push(e.data.tagwiseTest); }); true");
+    const int examples = std::stoi(eval("document.querySelectorAll('.tryit').length").value_or("0"));
+    for (int i = 0; i < examples; ++i) {
+        const std::string box = "document.querySelectorAll('.tryit')[" + std::to_string(i) + "]";
+        const std::string where = page + " example " + std::to_string(i + 1);
+        const std::string own = box + ".querySelector('textarea').defaultValue";
+        if (eval("!!new DOMParser().parseFromString(" + own + ", 'text/html').querySelector('audio, video')") == "true")
+            continue;
+        eval(box + ".scrollIntoView({block: 'center'}); true");
+        ASSERT_TRUE(becomes(box + ".querySelector('iframe')")) << where << ": no result";
+        const std::string said = "(" + box + ".querySelector('.tryit-error') || {}).textContent";
+        const bool holdsAScript =
+            eval("!!new DOMParser().parseFromString(" + own + ", 'text/html').querySelector('script')") == "true";
+        const bool runsScripts = eval(box + ".querySelector('iframe').sandbox.contains('allow-scripts')") == "true";
+        if (holdsAScript && runsScripts) {
+            const std::string token = std::to_string(i + 1);
+            eval("(() => { const box = " + box + "; const area = box.querySelector('textarea');"
+                 " area.value = area.defaultValue + '<script>parent.postMessage({tagwiseTest: " + token +
+                 "}, \"*\")</' + 'script>'; box.querySelector('.tryit-run').click(); return true; })()");
+            EXPECT_TRUE(becomes("window.tagwiseHeard.includes(" + token + ")"))
+                << where << ": a script after the example's own never ran; the line says " << eval(said).value_or("");
+            EXPECT_EQ(eval(said), "\"\"") << where;
+            continue;
+        }
+        // Built from its code, which a challenge's checks come before
+        // (after a doctype).
+        ASSERT_TRUE(becomes(box + ".querySelector('iframe').srcdoc.endsWith(" + own +
+                            ".replace(/^(\\s*(?:<!--[\\s\\S]*?-->\\s*)*<!doctype[^>]*>)?/i, ''))"))
+            << where;
+        EXPECT_EQ(eval(said), holdsAScript ? "\"Scripts do not run in this example, so its script does nothing.\"" : "\"\"")
+            << where;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::Range(1, 15), [](const auto& info) {
+    return "page" + std::string(info.param < 10 ? "0" : "") + std::to_string(info.param);
+});
 
 }  // namespace

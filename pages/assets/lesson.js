@@ -55,6 +55,22 @@
     const head = code.match(LEADING_DOCTYPE)[0];
     return head + script + code.slice(head.length);
   }
+  function lineBreaks(text) {
+    let count = 0;
+    for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) count += 1;
+    return count;
+  }
+  // The line of `code` that line `line` of `shown` comes from, where `shown`
+  // is `code` with scripts put first by withScriptFirst (as often as need
+  // be; loop-guard.js, in between, adds no line): 0 for a line of those
+  // scripts alone. They all go where the head of `code` ends, on its line.
+  function lineInCode(code, shown, line) {
+    const before = lineBreaks(code.match(LEADING_DOCTYPE)[0]);
+    const added = lineBreaks(shown) - lineBreaks(code);
+    if (line <= before) return line;
+    if (line <= before + added) return 0;
+    return line - added;
+  }
 
   // src/lesson/frame/loop-check.js
   // Runs first in a result frame whose loops are guarded, as source text:
@@ -215,6 +231,299 @@
       expect(token) {
         expected = token;
         notice.textContent = "";
+      }
+    };
+  }
+
+  // src/html-scripts.js
+  var TEXT_ONLY = /* @__PURE__ */ new Set(["style", "xmp", "iframe", "noembed", "noframes", "noscript", "textarea", "title"]);
+  var JAVASCRIPT_TYPES = /* @__PURE__ */ new Set([
+    "",
+    "module",
+    "text/javascript",
+    "application/javascript",
+    "text/ecmascript",
+    "application/ecmascript",
+    "application/x-javascript",
+    "application/x-ecmascript",
+    "text/jscript",
+    "text/livescript",
+    "text/x-javascript",
+    "text/x-ecmascript",
+    "text/javascript1.0",
+    "text/javascript1.1",
+    "text/javascript1.2",
+    "text/javascript1.3",
+    "text/javascript1.4",
+    "text/javascript1.5"
+  ]);
+  function endTag(html, name, from) {
+    const pattern = new RegExp("</" + name + "[\\s/>]", "ig");
+    pattern.lastIndex = from;
+    const match = pattern.exec(html);
+    return match ? match.index : -1;
+  }
+  function attributesAt(html, at) {
+    const attributes = [];
+    let i = at;
+    for (; ; ) {
+      while (i < html.length && /[\s/]/.test(html[i])) i += 1;
+      if (i >= html.length) return { attributes, end: html.length };
+      if (html[i] === ">") return { attributes, end: i + 1 };
+      const nameStart = i;
+      i += 1;
+      while (i < html.length && !/[\s/>=]/.test(html[i])) i += 1;
+      const attribute = { name: html.slice(nameStart, i).toLowerCase(), start: -1, end: -1 };
+      attributes.push(attribute);
+      let j = i;
+      while (j < html.length && /\s/.test(html[j])) j += 1;
+      if (html[j] !== "=") continue;
+      j += 1;
+      while (j < html.length && /\s/.test(html[j])) j += 1;
+      attribute.start = j;
+      if (html[j] === '"' || html[j] === "'") {
+        const close = html.indexOf(html[j], j + 1);
+        j = close < 0 ? html.length : close + 1;
+      } else {
+        while (j < html.length && !/[\s>]/.test(html[j])) j += 1;
+      }
+      attribute.end = j;
+      i = j;
+    }
+  }
+  var TAG = /<(\/?)([a-zA-Z][^\s/>]*)/y;
+  function scriptsIn(html) {
+    const found = [];
+    let i = 0;
+    while ((i = html.indexOf("<", i)) >= 0) {
+      if (html.startsWith("<!--", i)) {
+        const close = /--!?>/g;
+        close.lastIndex = i + 4;
+        if (/^-?>/.test(html.slice(i + 4, i + 6))) {
+          i += 4;
+          continue;
+        }
+        const match = close.exec(html);
+        if (!match) break;
+        i = match.index + match[0].length;
+        continue;
+      }
+      TAG.lastIndex = i;
+      const tag = TAG.exec(html);
+      if (!tag) {
+        if (/[!?/]/.test(html[i + 1] || "")) {
+          i = html.indexOf(">", i);
+          if (i < 0) break;
+        }
+        i += 1;
+        continue;
+      }
+      const name = tag[2].toLowerCase();
+      const { attributes, end } = attributesAt(html, i + tag[0].length);
+      i = end;
+      if (tag[1]) continue;
+      for (const attribute of attributes) {
+        if (/^on[a-z]+$/.test(attribute.name) && attribute.start >= 0) {
+          found.push({ kind: "handler", start: attribute.start, end: attribute.end });
+        }
+      }
+      if (name === "plaintext") break;
+      if (name === "script") {
+        const close = endTag(html, "script", end);
+        const stop = close < 0 ? html.length : close;
+        const value = (attribute) => {
+          const a = attributes.find((b) => b.name === attribute);
+          return !a ? null : a.start < 0 ? "" : html.slice(a.start, a.end).replace(/^["']|["']$/g, "");
+        };
+        const type = (value("type") || "").trim().toLowerCase();
+        if (value("src") === null && JAVASCRIPT_TYPES.has(type)) {
+          found.push({
+            kind: "script",
+            start: end,
+            end: stop,
+            module: type === "module",
+            deferred: value("async") !== null || value("defer") !== null
+          });
+        }
+        i = stop;
+      } else if (TEXT_ONLY.has(name)) {
+        const close = endTag(html, name, end);
+        i = close < 0 ? html.length : close;
+      }
+    }
+    return found;
+  }
+  function scriptElements(node, found) {
+    for (const element2 of node.querySelectorAll("script, template")) {
+      if (element2.localName === "template") scriptElements(element2.content, found);
+      else found.push(element2);
+    }
+    return found;
+  }
+  var normalized = (text) => text.replace(/\r\n?/g, "\n");
+
+  // src/lesson/frame/report-errors.js
+  // Runs first in a result frame that runs scripts, as source text: it may
+  // use nothing from the kit (no imports here, nothing but its arguments and
+  // the frame's own globals). Tells the lesson page of the first uncaught
+  // error of the learner's own scripts, not the program's scripts in the
+  // frame: with its script's address (the document's for a module, a data:
+  // address for a script the kit gave one) and its line there; the page maps
+  // that back to the learner's code. The engine tells the frame nothing of
+  // an error of an inline classic script or an event handler attribute in a
+  // frame of no origin but "Script error.", line 0. A loop the guard stopped
+  // throws `stopped`, which is said elsewhere.
+  function reportErrors(token, stopped) {
+    document.currentScript.remove();
+    const own = location.href.split("#")[0];
+    let told = false;
+    addEventListener("error", (event) => {
+      const file = event.filename.split("#")[0];
+      if (told || file !== own && !file.startsWith("data:") && file !== "") return;
+      const message = String(event.message);
+      if (message.includes(stopped)) return;
+      told = true;
+      parent.postMessage({ tagwiseScriptError: token, message, file, line: event.lineno }, "*");
+    });
+  }
+
+  // src/lesson/mistakes.js
+  // What went wrong in the learner's code, said in one short line above the
+  // example's result: a <script>, <style> or comment left open (which hides
+  // the rest of the code), scripts in an example that does not run them,
+  // and the first error of the learner's scripts as they ran, with its line
+  // in the code as the learner wrote it.
+  //
+  // In a result frame, of no origin, the engine tells nothing of an error of
+  // an inline script but "Script error.", with no line, as of a script of
+  // another site; of a script with a data: address it tells all, its line
+  // counted in that script. So each inline classic script of the learner's
+  // is given its own text as a data: address to run from (the browser then
+  // runs that instead of the text between the tags, at the same place,
+  // and as a classic script in the same global scope); only what runs
+  // changes, never the code the learner sees. A script with async or defer
+  // keeps its text (they would start to count), as do event handler
+  // attributes: an error there is said without its line.
+  // Put after the learner's code, read by the browser's own parser: what
+  // swallows it was left open.
+  var END_MARK = "<i data-tagwise-end></i>";
+  function lineAt(code, index) {
+    return code.slice(0, index).split("\n").length;
+  }
+  // Where `code` leaves open an element whose text runs to its end tag
+  // (script, style) or a comment: its kind and the line where its text
+  // begins, or null.
+  function leftOpen(code) {
+    const doc = new DOMParser().parseFromString(code + END_MARK, "text/html");
+    if (doc.querySelector("i[data-tagwise-end]")) return null;
+    for (const name of ["script", "style"]) {
+      for (const open of doc.getElementsByTagName(name)) {
+        const text = open.textContent;
+        if (!text.endsWith(END_MARK)) continue;
+        return { name, line: lineAt(code, code.length - (text.length - END_MARK.length)) };
+      }
+    }
+    const walker = doc.createTreeWalker(doc, NodeFilter.SHOW_COMMENT);
+    for (let comment; comment = walker.nextNode(); ) {
+      if (comment.data.endsWith(END_MARK)) {
+        return { name: "comment", line: lineAt(code, code.length - (comment.data.length - END_MARK.length) - 4) };
+      }
+    }
+    return null;
+  }
+  var SCRIPTS = /<script|\son[a-z]+\s*=/i;
+  function holdsScripts(code) {
+    if (!SCRIPTS.test(code)) return false;
+    const doc = new DOMParser().parseFromString(code, "text/html");
+    if (doc.querySelector("script")) return true;
+    for (const node of doc.querySelectorAll("*")) {
+      if (node.getAttributeNames().some((name) => name.startsWith("on"))) return true;
+    }
+    return false;
+  }
+  // Each short enough for the one line it has.
+  function saidOfOpen({ name, line }) {
+    if (name === "comment") return "Line " + line + ": a comment <!-- is never closed: add --> where it ends.";
+    return "Line " + line + ": <" + name + "> is never closed: add </" + name + "> after its " + (name === "script" ? "code." : "rules.");
+  }
+  var SCRIPTS_OFF = "Scripts do not run in this example, so its script does nothing.";
+  var UNTOLD = "A script stopped with an error; the browser does not say where.";
+  // `ran` (what runs of `code`, its loops guarded and scripts put first)
+  // with each inline classic script run from a data: address; `lines` gets
+  // each address and the line of `code` where its script's text begins.
+  function scriptsWithAddresses(code, ran, lines) {
+    const texts = scriptElements(new DOMParser().parseFromString(ran, "text/html"), []).map((script) => normalized(script.textContent));
+    let next = 0;
+    let result = ran;
+    const edits = [];
+    for (const place of scriptsIn(ran)) {
+      if (place.kind !== "script") continue;
+      const raw = ran.slice(place.start, place.end);
+      // Only what certainly is a script element's text.
+      const at = texts.indexOf(normalized(raw), next);
+      if (at < 0) continue;
+      next = at + 1;
+      const line = lineInCode(code, ran, lineAt(ran, place.start));
+      if (place.module || place.deferred || line === 0) continue;
+      const address = "data:text/javascript;charset=utf-8," + encodeURIComponent(normalized(raw));
+      lines.set(address, line);
+      // Before the start tag's ">".
+      edits.push([place.start - 1, ' src="' + address + '"']);
+    }
+    for (const [at, text] of edits.reverse()) result = result.slice(0, at) + text + result.slice(at);
+    return result;
+  }
+  var tokens = 0;
+  // The error line of an example whose result frame is `frame()` (null
+  // until the result is first drawn). For each document the example is
+  // given: check(code, sandbox) before, which says what can be seen in the
+  // code, and, where it is true, withReporter() for what to show instead.
+  function mistakeLine(frame) {
+    const line = element("span", "tryit-error");
+    line.setAttribute("aria-live", "polite");
+    let expected = 0;
+    // The line of the learner's code an error's address and line come from.
+    let mapping = null;
+    function say(text) {
+      line.textContent = text;
+      line.title = text;
+    }
+    addEventListener("message", (event) => {
+      const shown = frame();
+      const data = event.data;
+      if (!shown || event.source !== shown.contentWindow || !data || !expected) return;
+      if (data.tagwiseScriptError !== expected || typeof data.line !== "number") return;
+      if (!data.file && !data.line) {
+        say(UNTOLD);
+        return;
+      }
+      const at = mapping(String(data.file), data.line);
+      say((at > 0 ? "Line " + at + ": " : "") + String(data.message));
+    });
+    return {
+      element: line,
+      // True when the code's scripts will run and can be heard from.
+      check(code, sandbox) {
+        expected = 0;
+        const open = leftOpen(code);
+        const runs = sandbox.split(" ").includes("allow-scripts");
+        const scripts = open && open.name === "script" || holdsScripts(code);
+        say(open ? saidOfOpen(open) : scripts && !runs ? SCRIPTS_OFF : "");
+        return !open && scripts && runs;
+      },
+      // What runs of `code` (`ran`) with its scripts given addresses,
+      // then wrapped by `wrap` (a challenge's checks), and the reporter
+      // first of all.
+      withReporter(code, ran, wrap) {
+        expected = ++tokens;
+        const lines = /* @__PURE__ */ new Map();
+        const shown = wrap(scriptsWithAddresses(code, ran, lines));
+        const reported = withScriptFirst(shown, reportErrors, expected, JSON.stringify(LOOP_STOPPED));
+        mapping = (file, line2) => {
+          if (lines.has(file)) return lines.get(file) + line2 - 1;
+          return file.startsWith("data:") ? 0 : lineInCode(code, reported, line2);
+        };
+        return reported;
       }
     };
   }
@@ -446,8 +755,12 @@
     const hint = element("span", "tryit-hint", "Edit the code; the result follows. Ctrl+Enter runs it.");
     hint.id = "tryit-hint-" + number;
     area.setAttribute("aria-describedby", hint.id);
-    const resultLabel = element("p", "tryit-result-label", "Result");
-    resultLabel.setAttribute("aria-hidden", "true");
+    // The result's label, and beside it what went wrong (mistakes.js).
+    const resultLabel = element("p", "tryit-result-label");
+    const resultWord = element("span", "", "Result");
+    resultWord.setAttribute("aria-hidden", "true");
+    const mistakes = mistakeLine(() => frame);
+    resultLabel.append(resultWord, mistakes.element);
     // The holder keeps the result's room; the frame comes with the first
     // document it is given. Every frame costs the web process its own
     // document and the program's scripts put into it, so a result never
@@ -511,12 +824,14 @@
       keepRunning(number, true);
       const text = code.text();
       const sandbox = sandboxFor(box, challenge, text);
+      const heard = mistakes.check(text, sandbox);
       const rendering = ++renders;
       withLoopsGuarded(text, sandbox, (ran, token) => {
         // A later one went first.
         if (rendering !== renders) return;
         stopped.expect(token);
-        show({ text: challenge ? challenge.document(ran) : ran, sandbox });
+        const wrap = (code2) => challenge ? challenge.document(code2) : code2;
+        show({ text: heard ? mistakes.withReporter(text, ran, wrap) : wrap(ran), sandbox });
       });
     }
     function edited() {
@@ -605,6 +920,7 @@
         // Nor is a result being built drawn.
         renders += 1;
         stopped.element.textContent = ENGINE_STOPPED;
+        mistakes.check("", "");
         if (frame) show({ text: "", sandbox: "" });
       } else if (frame) {
         render();
@@ -1092,7 +1408,7 @@
   // sandbox.js (what a result may do), scripts.js (loading those scripts),
   // example.js (the code, its buttons and its result), loops.js (the loop
   // guard's use), first-script.js (what the kit puts first in a result's
-  // document), challenges.js, quizzes.js, fitting.js (rows for wrapped
+  // document), mistakes.js (what went wrong, in words), challenges.js, quizzes.js, fitting.js (rows for wrapped
   // lines), setup.js (when each part is set up). frame/ holds what is sent
   // into result frames as source text: it imports nothing.
   document.documentElement.classList.add("js");

@@ -2,6 +2,7 @@
 // its result frame.
 import {button, element} from "./dom.js";
 import {loopStopNotice, withLoopsGuarded} from "./loops.js";
+import {mistakeLine} from "./mistakes.js";
 import {sandboxFor} from "./sandbox.js";
 import {loadEditor} from "./scripts.js";
 import {ENGINE_STOPPED, LOAD_WAIT_MS, RESULT_IN_VIEW_PX, TYPING_PAUSE_MS} from "./settings.js";
@@ -57,8 +58,12 @@ export function setUpExample(box, challenge) {
     hint.id = "tryit-hint-" + number;
     area.setAttribute("aria-describedby", hint.id);
 
-    const resultLabel = element("p", "tryit-result-label", "Result");
-    resultLabel.setAttribute("aria-hidden", "true");
+    // The result's label, and beside it what went wrong (mistakes.js).
+    const resultLabel = element("p", "tryit-result-label");
+    const resultWord = element("span", "", "Result");
+    resultWord.setAttribute("aria-hidden", "true");
+    const mistakes = mistakeLine(() => frame);
+    resultLabel.append(resultWord, mistakes.element);
     // The holder keeps the result's room; the frame comes with the first
     // document it is given. Every frame costs the web process its own
     // document and the program's scripts put into it, so a result never
@@ -123,12 +128,14 @@ export function setUpExample(box, challenge) {
         keepRunning(number, true);
         const text = code.text();
         const sandbox = sandboxFor(box, challenge, text);
+        const heard = mistakes.check(text, sandbox);
         const rendering = ++renders;
         withLoopsGuarded(text, sandbox, (ran, token) => {
             // A later one went first.
             if (rendering !== renders) return;
             stopped.expect(token);
-            show({text: challenge ? challenge.document(ran) : ran, sandbox});
+            const wrap = (code) => (challenge ? challenge.document(code) : code);
+            show({text: heard ? mistakes.withReporter(text, ran, wrap) : wrap(ran), sandbox});
         });
     }
     function edited() {
@@ -222,6 +229,7 @@ export function setUpExample(box, challenge) {
             // Nor is a result being built drawn.
             renders += 1;
             stopped.element.textContent = ENGINE_STOPPED;
+            mistakes.check("", "");
             if (frame) show({text: "", sandbox: ""});
         } else if (frame) {
             render();

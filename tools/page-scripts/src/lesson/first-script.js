@@ -13,3 +13,21 @@ export function withScriptFirst(code, fn, ...args) {
     const head = code.match(LEADING_DOCTYPE)[0];
     return head + script + code.slice(head.length);
 }
+
+function lineBreaks(text) {
+    let count = 0;
+    for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) count += 1;
+    return count;
+}
+
+// The line of `code` that line `line` of `shown` comes from, where `shown`
+// is `code` with scripts put first by withScriptFirst (as often as need
+// be; loop-guard.js, in between, adds no line): 0 for a line of those
+// scripts alone. They all go where the head of `code` ends, on its line.
+export function lineInCode(code, shown, line) {
+    const before = lineBreaks(code.match(LEADING_DOCTYPE)[0]);
+    const added = lineBreaks(shown) - lineBreaks(code);
+    if (line <= before) return line;
+    if (line <= before + added) return 0;
+    return line - added;
+}

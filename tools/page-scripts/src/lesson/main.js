@@ -12,7 +12,7 @@
 // sandbox.js (what a result may do), scripts.js (loading those scripts),
 // example.js (the code, its buttons and its result), loops.js (the loop
 // guard's use), first-script.js (what the kit puts first in a result's
-// document), challenges.js, quizzes.js, fitting.js (rows for wrapped
+// document), mistakes.js (what went wrong, in words), challenges.js, quizzes.js, fitting.js (rows for wrapped
 // lines), setup.js (when each part is set up). frame/ holds what is sent
 // into result frames as source text: it imports nothing.
 import {setUpWhenParsed} from "./setup.js";
