@@ -1,6 +1,27 @@
 #include "watchdog.h"
 
+#include <algorithm>
+
 namespace lesson_view {
+
+std::uintmax_t largestWebProcess(const std::vector<EngineProcess>& engine) {
+    std::uintmax_t largest = 0;
+    for (const EngineProcess& process : engine)
+        if (process.runsPages) largest = std::max(largest, process.resident.value_or(0));
+    return largest;
+}
+
+EngineSample sampleOf(const std::vector<EngineProcess>& engine, std::chrono::milliseconds at,
+                      std::uintmax_t program, bool learnerWaits) {
+    EngineSample sample;
+    sample.at = at;
+    for (const EngineProcess& process : engine)
+        if (process.runsPages) sample.engineTime += process.time.value_or(std::chrono::microseconds(0));
+    sample.largestWebProcess = largestWebProcess(engine);
+    sample.program = program;
+    sample.learnerWaits = learnerWaits;
+    return sample;
+}
 
 EngineVerdict EngineWatch::look(const EngineSample& sample) {
     if (!m_programAtStart) m_programAtStart = sample.program;

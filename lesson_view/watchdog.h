@@ -8,8 +8,19 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace lesson_view {
+
+// One of the engine's helper processes as a look found it: a web process
+// runs the pages; the others (the network process) do not, and are none of
+// a page's doing.
+struct EngineProcess {
+    std::int64_t id = 0;
+    bool runsPages = false;
+    std::optional<std::chrono::microseconds> time;  // on a processor, all its threads
+    std::optional<std::uintmax_t> resident;         // bytes
+};
 
 // One look at the engine.
 struct EngineSample {
@@ -19,6 +30,14 @@ struct EngineSample {
     std::uintmax_t program = 0;                 // the program's own resident bytes
     bool learnerWaits = false;  // the page on screen loads, or has only just come up
 };
+
+// What a look at `engine` tells the rules, the program itself holding
+// `program` bytes.
+EngineSample sampleOf(const std::vector<EngineProcess>& engine, std::chrono::milliseconds at,
+                      std::uintmax_t program, bool learnerWaits);
+
+// The most a web process holds: what the memory bound judges.
+std::uintmax_t largestWebProcess(const std::vector<EngineProcess>& engine);
 
 enum class EngineVerdict {
     fine,

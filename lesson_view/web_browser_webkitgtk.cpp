@@ -116,6 +116,15 @@ bool runsPages(pid_t pid) {
            "WebKitWebProcess";
 }
 
+// The engine's processes as they are now: the web processes, which run the
+// pages, and the others (the network process), told apart.
+std::vector<EngineProcess> lookAtEngine() {
+    std::vector<EngineProcess> engine;
+    for (pid_t pid : engineProcesses())
+        engine.push_back({pid, runsPages(pid), timeOnProcessor(pid), residentBytes(pid)});
+    return engine;
+}
+
 // Why the engine's web process stopped, in words for a beginner.
 const char* stoppedMessage(WebKitWebProcessTerminationReason reason) {
     switch (reason) {
@@ -148,15 +157,13 @@ const char* stoppedMessage(WebKitWebProcessTerminationReason reason) {
 // while the load it was given waits for our scheme to serve the page, and
 // the two would wait on each other for half a second.
 class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
-    // How often the watchdog looks, and the most memory the web process may
-    // hold: the lessons need about a fifth of it.
+    // How often the watchdog looks.
     static constexpr guint kWatchdogMs = 500;
-    static constexpr std::uintmax_t kWebProcessLimitBytes = std::uintmax_t(1) << 30;
     // A page piling up memory adds hundreds of megabytes in one period:
     // past half the bound, its memory is looked at ten times as often, so
     // that it is stopped near the bound and not far past it.
     static constexpr guint kCloseWatchMs = 50;
-    static constexpr std::uintmax_t kCloseWatchBytes = kWebProcessLimitBytes / 2;
+    static constexpr std::uintmax_t kCloseWatchBytes = EngineWatch::kMemoryBound / 2;
     // How long the page on screen may leave the watchdog's probe unanswered.
     // While the learner waits for it (a section just chosen, or loaded again
     // in front of them, until it has been up for kComingUpUs), 3 s: a page
@@ -646,7 +653,7 @@ private:
         const gint64 now = g_get_monotonic_time();
         m_upSince = now;  // a kept page is up at once; one loading, once loaded
         if (!m_probeOut) return;
-        ranSinceLastLook(now, engineProcesses());
+        ranSinceLastLook(now, lookAtEngine());
         m_probeRan = 0;
         m_probeLimit = m_awaitedLimitUs;
     }
@@ -662,19 +669,19 @@ private:
     // look counts for much more than the watchdog's period: a look that
     // comes late because the program itself was held up does not make the
     // page's time longer.
-    gint64 ranSinceLastLook(gint64 now, const std::vector<pid_t>& engine) {
+    gint64 ranSinceLastLook(gint64 now, const std::vector<EngineProcess>& engine) {
         const gint64 elapsed = std::clamp<gint64>(now - m_lookedAt, 0, gint64(kWatchdogMs) * 1500);
         m_lookedAt = now;
         std::vector<std::pair<pid_t, std::chrono::microseconds>> times;
         std::chrono::microseconds ran{0};
-        for (pid_t pid : engine) {
-            if (!runsPages(pid)) continue;
-            const std::optional<std::chrono::microseconds> time = timeOnProcessor(pid);
-            if (!time) continue;
-            times.emplace_back(pid, *time);
+        for (const EngineProcess& process : engine) {
+            if (!process.runsPages || !process.time) continue;
+            const pid_t pid = pid_t(process.id);
+            const std::chrono::microseconds time = *process.time;
+            times.emplace_back(pid, time);
             const auto before = std::find_if(m_runTimes.begin(), m_runTimes.end(),
                                              [&](const auto& seen) { return seen.first == pid; });
-            ran += before == m_runTimes.end() ? *time : *time - before->second;
+            ran += before == m_runTimes.end() ? time : time - before->second;
         }
         const bool found = !times.empty();
         m_runTimes = std::move(times);
@@ -692,16 +699,20 @@ private:
         if (b->m_notice) return G_SOURCE_CONTINUE;  // no web process, none to start
         WebKitWebView* view = b->m_shown->view;
         const gint64 now = g_get_monotonic_time();
-        const std::vector<pid_t> engine = engineProcesses();
-        const std::uintmax_t largest = largestOf(engine);
-        const EngineVerdict verdict = b->m_engineWatch.look(b->sampleOf(engine, largest, now));
+        const std::vector<EngineProcess> engine = lookAtEngine();
+        const std::uintmax_t largest = largestWebProcess(engine);
+        const EngineVerdict verdict = b->m_engineWatch.look(
+            sampleOf(engine, std::chrono::milliseconds(now / 1000), residentBytes(currentProcess()).value_or(0),
+                     b->learnerWaits(now)));
         if (verdict == EngineVerdict::stopHiddenPages) {
             b->putHiddenPagesToRest();
             b->m_engineWatch.hiddenPagesStopped();
         }
-        const bool tooBig = largest > kWebProcessLimitBytes || verdict == EngineVerdict::stopForMemory;
+        const bool tooBig = largest > EngineWatch::kMemoryBound || verdict == EngineVerdict::stopForMemory;
         if (!tooBig && largest > kCloseWatchBytes && !b->m_closeWatch) {
-            b->m_closeWatched = engine;
+            b->m_closeWatched.clear();
+            for (const EngineProcess& process : engine)
+                if (process.runsPages) b->m_closeWatched.push_back(process.id);
             b->m_closeWatch = g_timeout_add(kCloseWatchMs, &WebKitBrowser::watchClosely, b);
         }
         const gint64 ran = b->ranSinceLastLook(now, engine);
@@ -727,29 +738,15 @@ private:
     static gboolean watchClosely(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         const std::uintmax_t largest = largestOf(b->m_closeWatched);
-        if (largest > kWebProcessLimitBytes) b->stopEngine(WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
-        if (largest > kCloseWatchBytes && largest <= kWebProcessLimitBytes) return G_SOURCE_CONTINUE;
+        if (largest > EngineWatch::kMemoryBound) b->stopEngine(WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+        if (largest > kCloseWatchBytes && largest <= EngineWatch::kMemoryBound) return G_SOURCE_CONTINUE;
         b->m_closeWatch = 0;
         return G_SOURCE_REMOVE;
     }
 
-    // What the watchdog's rules judge by: the web processes' time on a
-    // processor, all their threads together, and the memory they and the
-    // program hold.
-    EngineSample sampleOf(const std::vector<pid_t>& engine, std::uintmax_t largest, gint64 now) const {
-        EngineSample sample;
-        sample.at = std::chrono::milliseconds(now / 1000);
-        for (pid_t pid : engine)
-            if (runsPages(pid)) sample.engineTime += timeOnProcessor(pid).value_or(std::chrono::microseconds(0));
-        sample.largestWebProcess = largest;
-        sample.program = residentBytes(currentProcess()).value_or(0);
-        sample.learnerWaits = learnerWaits(now);
-        return sample;
-    }
-
-    static std::uintmax_t largestOf(const std::vector<pid_t>& engine) {
+    static std::uintmax_t largestOf(const std::vector<std::int64_t>& webProcesses) {
         std::uintmax_t largest = 0;
-        for (pid_t pid : engine) largest = std::max(largest, residentBytes(pid).value_or(0));
+        for (std::int64_t pid : webProcesses) largest = std::max(largest, residentBytes(pid).value_or(0));
         return largest;
     }
 
@@ -989,7 +986,7 @@ private:
     guint m_watchdog = 0;
     EngineWatch m_engineWatch;  // judges the engine's memory and its time out of sight
     guint m_closeWatch = 0;              // the closer look at memory, while one is due
-    std::vector<pid_t> m_closeWatched;  // the engine's processes it looks at
+    std::vector<std::int64_t> m_closeWatched;  // the web processes it looks at
     GCancellable* m_cancel = g_cancellable_new();
     bool m_probeOut = false;  // a probe sent and not yet answered
     gint64 m_probeRan = 0;    // how long the web process has run since it was sent

@@ -107,4 +107,45 @@ TEST(EngineWatch, countsAfreshOnceThePagesOutOfSightHaveGone) {
     EXPECT_EQ(verdicts, expected);
 }
 
+// What a look found among the engine's processes: only the web processes,
+// which run the pages, count; the network process is none of a page's
+// doing, however much it holds (its caches, a download's buffers).
+TEST(EngineWatch, judgesTheWebProcessesOnly) {
+    using lesson_view::EngineProcess;
+    using lesson_view::sampleOf;
+    struct SampleCase {
+        const char* name;
+        std::vector<EngineProcess> engine;
+        std::uintmax_t largest;
+        std::chrono::microseconds time;
+        EngineVerdict verdict;
+    };
+    const std::vector<SampleCase> cases = {
+        {"a web process",
+         {{10, true, 3s, 300 * MiB}},
+         300 * MiB, 3s, EngineVerdict::fine},
+        {"the network process past the bound",
+         {{10, true, 1s, 300 * MiB}, {11, false, 40s, 1200 * MiB}},
+         300 * MiB, 1s, EngineVerdict::fine},
+        {"a web process past the bound",
+         {{10, true, 1s, 1100 * MiB}, {11, false, 1s, 100 * MiB}},
+         1100 * MiB, 1s, EngineVerdict::stopForMemory},
+        {"two web processes, the larger counts",
+         {{10, true, 1s, 100 * MiB}, {12, true, 2s, 700 * MiB}, {11, false, 1s, 900 * MiB}},
+         700 * MiB, 3s, EngineVerdict::fine},
+        {"one that could not be read",
+         {{10, true, std::nullopt, std::nullopt}, {12, true, 2s, 100 * MiB}},
+         100 * MiB, 2s, EngineVerdict::fine},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EngineSample sample = sampleOf(c.engine, 1000ms, 150 * MiB, false);
+        EXPECT_EQ(sample.largestWebProcess, c.largest);
+        EXPECT_EQ(sample.engineTime, c.time);
+        EXPECT_EQ(sample.program, 150 * MiB);
+        EngineWatch watch;
+        EXPECT_EQ(watch.look(sample), c.verdict);
+    }
+}
+
 }  // namespace
