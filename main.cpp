@@ -1,8 +1,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "frm_main.h"
-#include "web_browser.h"
+#include "lesson_view/web_browser.h"
+#include "main_window/frm_main.h"
 
 // Program start creates the main window and nothing else.
 class TagwiseApp : public wxApp {

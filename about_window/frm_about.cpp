@@ -3,12 +3,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
-#include "accessible.h"
-#include "art.h"
+#include "accessibility/accessible.h"
+#include "art/art.h"
 #include "layout.h"
 #include "links.h"
 #include "tagwise_settings.h"
-#include "window_hints.h"
+#include "window_hints/window_hints.h"
 
 namespace about_window {
 

@@ -1,7 +1,7 @@
 #include "links.h"
 
-#include "product.h"
-#include "uri_escape.h"
+#include "platform/product.h"
+#include "platform/uri_escape.h"
 
 namespace about_window {
 
@@ -9,7 +9,7 @@ std::string mailUrl(std::string_view contactAddress) {
     std::string url = "mailto:";
     url += contactAddress;
     url += "?subject=";
-    url += navigation::kProductName;
+    url += platform::kProductName;
     return url;
 }
 
@@ -28,12 +28,12 @@ std::string toUri(std::string_view url) {
     std::size_t done = 0;
     for (std::size_t i = 0; i + 2 < url.size(); ++i) {
         if (url[i] != '%' || !isHexDigit(url[i + 1]) || !isHexDigit(url[i + 2])) continue;
-        uri += lesson_scheme::escapeForUri(url.substr(done, i - done));
+        uri += platform::escapeForUri(url.substr(done, i - done));
         uri += url.substr(i, 3);
         i += 2;
         done = i + 1;
     }
-    uri += lesson_scheme::escapeForUri(url.substr(done));
+    uri += platform::escapeForUri(url.substr(done));
     return uri;
 }
 

@@ -4,8 +4,8 @@
 // wxLaunchDefaultBrowser falls back to it).
 #include <gio/gio.h>
 
-#include "engine_environment.h"
 #include "links.h"
+#include "platform/engine_environment.h"
 #include "shell_open.h"
 #include "shell_open_gio.h"
 
@@ -17,7 +17,7 @@ void shellOpenWith(const std::string& url, GAppLaunchContext* context) {
     const std::string uri = toUri(url);
     // The learner's mail program or browser starts with the learner's
     // environment, not with the settings the program made for its engine.
-    for (const auto& [name, value] : lesson_view::learnersEnvironment()) {
+    for (const auto& [name, value] : platform::learnersEnvironment()) {
         if (value) {
             g_app_launch_context_setenv(context, name.c_str(), value->c_str());
         } else {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "uri_escape.h"
+#include "platform/uri_escape.h"
 
 namespace lesson_scheme {
 
@@ -34,7 +34,7 @@ std::string urlForPath(std::string_view absolutePath) {
     // in file: URLs.
     std::string path = toUtf8(fromUtf8(absolutePath).generic_u8string());
     if (path.empty() || path.front() != '/') path.insert(0, 1, '/');
-    return std::string(kScheme) + "://" + escapePath(path);
+    return std::string(kScheme) + "://" + platform::escapePath(path);
 }
 
 std::optional<std::string> resolve(std::string_view url, const std::string& applicationFolder,
@@ -44,7 +44,7 @@ std::optional<std::string> resolve(std::string_view url, const std::string& appl
     std::string_view rest = url.substr(prefix.size() - 1);  // keep the leading "/"
     rest = rest.substr(0, rest.find_first_of("?#"));
 
-    const std::optional<std::string> decoded = unescapePath(rest);
+    const std::optional<std::string> decoded = platform::unescapePath(rest);
     if (!decoded) return std::nullopt;
     fs::path requested = fromUtf8(*decoded);
     // "/C:/a" names "C:/a" where paths start with a drive; elsewhere no path

@@ -27,8 +27,8 @@
 #include <string>
 #include <thread>
 
-#include "app_folder.h"
 #include "engine_settings.h"
+#include "platform/app_folder.h"
 #include "web_browser.h"
 #include "web_browser_module.h"
 
@@ -55,7 +55,7 @@ EngineLoad& engineLoad() {
 // The module beside the program's real file, by its full path: never one
 // found along a search path.
 void* openModule(int mode) {
-    const std::optional<std::string> folder = main_window::executableFolder();
+    const std::optional<std::string> folder = platform::executableFolder();
     if (!folder) return nullptr;
     const std::string path = (*folder == "/" ? "" : *folder) + "/" TAGWISE_VIEW_MODULE;
     return dlopen(path.c_str(), mode);

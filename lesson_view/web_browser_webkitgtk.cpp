@@ -28,7 +28,7 @@
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
 #include "page_zoom_webkitgtk.h"
-#include "process_times.h"
+#include "platform/process_times.h"
 #include "watchdog.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
@@ -121,7 +121,7 @@ bool runsPages(pid_t pid) {
 std::vector<EngineProcess> lookAtEngine() {
     std::vector<EngineProcess> engine;
     for (pid_t pid : engineProcesses())
-        engine.push_back({pid, runsPages(pid), timeOnProcessor(pid), residentBytes(pid)});
+        engine.push_back({pid, runsPages(pid), platform::timeOnProcessor(pid), platform::residentBytes(pid)});
     return engine;
 }
 
@@ -702,8 +702,8 @@ private:
         const std::vector<EngineProcess> engine = lookAtEngine();
         const std::uintmax_t largest = largestWebProcess(engine);
         const EngineVerdict verdict = b->m_engineWatch.look(
-            sampleOf(engine, std::chrono::milliseconds(now / 1000), residentBytes(currentProcess()).value_or(0),
-                     b->learnerWaits(now)));
+            sampleOf(engine, std::chrono::milliseconds(now / 1000),
+                     platform::residentBytes(platform::currentProcess()).value_or(0), b->learnerWaits(now)));
         if (verdict == EngineVerdict::stopHiddenPages) {
             b->putHiddenPagesToRest();
             b->m_engineWatch.hiddenPagesStopped();
@@ -746,7 +746,7 @@ private:
 
     static std::uintmax_t largestOf(const std::vector<std::int64_t>& webProcesses) {
         std::uintmax_t largest = 0;
-        for (std::int64_t pid : webProcesses) largest = std::max(largest, residentBytes(pid).value_or(0));
+        for (std::int64_t pid : webProcesses) largest = std::max(largest, platform::residentBytes(pid).value_or(0));
         return largest;
     }
 

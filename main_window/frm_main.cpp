@@ -10,15 +10,15 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app_folder.h"
-#include "art.h"
-#include "frm_about.h"
-#include "catalogue.h"
-#include "commands.h"
+#include "about_window/frm_about.h"
+#include "art/art.h"
+#include "navigation/catalogue.h"
+#include "navigation/commands.h"
 #include "option_mark.h"
 #include "picture_box.h"
-#include "product.h"
-#include "window_hints.h"
+#include "platform/app_folder.h"
+#include "platform/product.h"
+#include "window_hints/window_hints.h"
 
 namespace main_window {
 
@@ -49,14 +49,14 @@ std::filesystem::path fromUtf8(const std::string& text) {
 }  // namespace
 
 frmMain::frmMain(Seams seams)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(navigation::kProductName.data()), wxDefaultPosition,
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(platform::kProductName.data()), wxDefaultPosition,
               wxDefaultSize,
               // No frame at all; the resize and maximize flags only let the
               // window manager maximize it.
               wxBORDER_NONE | wxRESIZE_BORDER | wxMAXIMIZE_BOX, "frmMain"),
       m_seams(std::move(seams)),
       m_display(txtCurText, m_module1, *this) {
-    m_folder = m_seams.applicationFolder ? m_seams.applicationFolder : executableFolder();
+    m_folder = m_seams.applicationFolder ? m_seams.applicationFolder : platform::executableFolder();
     SetIcon(art::applicationIcon());
     SetClientSize(788, 585);
     window_hints::keepMaximized(*this);
@@ -88,8 +88,8 @@ void frmMain::createControls() {
         // The view's part of the program is missing or cannot be loaded: as
         // with a missing page, the one failure the learner is ever shown,
         // before any window, and the end.
-        messageBox(std::string(navigation::kMissingPageText), navigation::kMissingPageStyle,
-                   std::string(navigation::kMissingPageTitle));
+        messageBox(std::string(platform::kMissingPageText), platform::kMissingPageStyle,
+                   std::string(platform::kMissingPageTitle));
         endProgram();
     }
 
@@ -180,7 +180,7 @@ void frmMain::tickIndicator(int index) {
 bool frmMain::messageBox(const std::string& text, int style, const std::string& title) {
     if (m_seams.messageBox) return m_seams.messageBox(text, style, title);
     long flags = wxOK;
-    if ((style & navigation::kMessageExclamation) == navigation::kMessageExclamation) flags |= wxICON_EXCLAMATION;
+    if ((style & platform::kMessageExclamation) == platform::kMessageExclamation) flags |= wxICON_EXCLAMATION;
     // No owner: the main window may not have been shown yet. The generic
     // dialog, because GTK's own message dialog shows no icon.
     wxGenericMessageDialog dialog(nullptr, wxString::FromUTF8(text), wxString::FromUTF8(title), flags);

@@ -10,11 +10,11 @@
 
 #include <wx/frame.h>
 
-#include "module1.h"
-#include "platform.h"
-#include "section_display.h"
-#include "section_field.h"
-#include "web_browser.h"
+#include "lesson_view/web_browser.h"
+#include "navigation/module1.h"
+#include "navigation/platform.h"
+#include "navigation/section_display.h"
+#include "navigation/section_field.h"
 
 namespace main_window {
 

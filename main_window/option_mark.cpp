@@ -4,7 +4,7 @@
 
 #include <wx/dcbuffer.h>
 
-#include "accessible.h"
+#include "accessibility/accessible.h"
 
 namespace main_window {
 

@@ -2,8 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
-#include "accessible.h"
-#include "art.h"
+#include "accessibility/accessible.h"
+#include "art/art.h"
 
 namespace main_window {
 

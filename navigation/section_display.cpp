@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "numeric_text.h"
-#include "product.h"
+#include "platform/product.h"
 
 namespace navigation {
 
@@ -50,8 +50,8 @@ void SectionDisplay::txtCurText_Change() {
 
 void SectionDisplay::showFailureAndEnd() {
     try {
-        m_platform.messageBox(std::string(kMissingPageText), kMissingPageStyle,
-                              std::string(kMissingPageTitle));
+        m_platform.messageBox(std::string(platform::kMissingPageText), platform::kMissingPageStyle,
+                              std::string(platform::kMissingPageTitle));
     } catch (...) {
     }
     m_platform.endProgram();

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "about_url_desktop.h"
-#include "layout.h"
-#include "links.h"
-#include "shell_open.h"
+#include "about_window/layout.h"
+#include "about_window/links.h"
+#include "about_window/shell_open.h"
 
 namespace {
 

@@ -29,11 +29,11 @@
 #include <wx/uiaction.h>
 
 #include "about_url_desktop.h"
-#include "frm_about.h"
+#include "about_window/frm_about.h"
 #include "gui_support.h"
+#include "lesson_view/web_browser.h"
 #include "modal_driver.h"
 #include "tagwise_settings.h"
-#include "web_browser.h"
 #include "window_manager_support.h"
 
 namespace {

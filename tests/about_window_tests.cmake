@@ -9,10 +9,9 @@ if(WIN32)
 else()
   add_library(tagwise_url_desktop STATIC about_url_desktop_posix.cpp)
 endif()
-target_include_directories(tagwise_url_desktop PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 
 add_executable(about_links_test about_links_test.cpp)
-target_link_libraries(about_links_test PRIVATE tagwise_core tagwise_url_desktop GTest::gtest)
+target_link_libraries(about_links_test PRIVATE tagwise_about_rules tagwise_url_desktop GTest::gtest)
 if(WIN32)
   add_dependencies(about_links_test url_recorder)
 endif()
@@ -24,7 +23,7 @@ set(_links_properties LABELS about)
 if(WIN32)
   list(APPEND _links_properties RESOURCE_LOCK tagwise_url_handlers)
 endif()
-gtest_discover_tests(about_links_test NO_PRETTY_VALUES PROPERTIES ${_links_properties})
+tagwise_display_free_test(about_links_test NO_PRETTY_VALUES PROPERTIES ${_links_properties})
 
 # A probe copy of the settings header with values no literal survives unless
 # every byte is escaped: quotes, backslashes (one at the end), list and
@@ -39,7 +38,7 @@ tagwise_write_settings("${_probe_dir}/about_settings_probe.h" "${_probe_contact}
 add_executable(about_settings_test about_settings_test.cpp)
 target_include_directories(about_settings_test PRIVATE "${_probe_dir}")
 target_link_libraries(about_settings_test PRIVATE GTest::gtest_main)
-gtest_discover_tests(about_settings_test PROPERTIES LABELS about
+tagwise_display_free_test(about_settings_test PROPERTIES LABELS about
   ENVIRONMENT "TAGWISE_PROBE_DIR=${_probe_dir}")
 
 # The window's own test reads the X server and GTK; under Wine the window

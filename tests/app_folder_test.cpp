@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app_folder.h"
+#include "platform/app_folder.h"
 #include "temp_folder.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ExecutableFolder, isTheFolderThatHoldsTheRunningProgram) {
-    const auto folder = main_window::executableFolder();
+    const auto folder = platform::executableFolder();
     ASSERT_TRUE(folder);
     const fs::path path = tagwise_test::fromUtf8(*folder);
     EXPECT_TRUE(path.is_absolute()) << *folder;

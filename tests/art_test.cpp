@@ -19,9 +19,9 @@
 #include <wx/init.h>
 #include <wx/uiaction.h>
 
-#include "art.h"
-#include "catalogue.h"
+#include "art/art.h"
 #include "gui_support.h"
+#include "navigation/catalogue.h"
 
 namespace {
 

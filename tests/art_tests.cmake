@@ -6,7 +6,7 @@ endif()
 # cursor do, so with --gui it runs those under a private X server.
 find_package(X11 REQUIRED COMPONENTS Xfixes)
 add_executable(art_test art_test.cpp)
-target_link_libraries(art_test PRIVATE tagwise_art tagwise_core GTest::gtest X11::X11
+target_link_libraries(art_test PRIVATE tagwise_art tagwise_navigation GTest::gtest X11::X11
                       X11::Xfixes)
 target_compile_definitions(art_test PRIVATE
                            TAGWISE_ART_ICONS_DIR="${PROJECT_SOURCE_DIR}/art/icons")

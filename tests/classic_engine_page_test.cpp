@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "classic_engine_page.h"
+#include "lesson_view/classic_engine_page.h"
 
 namespace {
 

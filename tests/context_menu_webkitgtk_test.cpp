@@ -22,10 +22,10 @@
 #include <wx/panel.h>
 
 #include "gui_support.h"
+#include "lesson_view/web_browser.h"
+#include "lesson_view/web_browser_test_hooks.h"
 #include "silence_wav.h"
 #include "view_script.h"
-#include "web_browser.h"
-#include "web_browser_test_hooks.h"
 
 namespace {
 

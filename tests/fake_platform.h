@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "navigation/platform.h"
 
 namespace tagwise_test {
 

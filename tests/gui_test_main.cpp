@@ -1,7 +1,7 @@
 // main() of the display test executables: the toolkit is started once,
 // before the tests, with the web engine prepared as the program does it.
 #include "gui_support.h"
-#include "web_browser.h"
+#include "lesson_view/web_browser.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

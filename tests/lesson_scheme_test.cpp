@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "lesson_scheme.h"
+#include "lesson_view/lesson_scheme.h"
 #include "temp_folder.h"
 
 namespace {

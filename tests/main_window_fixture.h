@@ -16,11 +16,11 @@
 #include <wx/display.h>
 #include <wx/uiaction.h>
 
-#include "frm_main.h"
 #include "gui_support.h"
-#include "option_mark.h"
+#include "lesson_view/web_browser_test_hooks.h"
+#include "main_window/frm_main.h"
+#include "main_window/option_mark.h"
 #include "temp_folder.h"
-#include "web_browser_test_hooks.h"
 
 namespace tagwise_test {
 

@@ -12,14 +12,14 @@
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
-#include "art.h"
-#include "frm_main.h"
-#include "option_mark.h"
+#include "art/art.h"
 #include "gui_support.h"
+#include "lesson_view/web_browser_test_hooks.h"
+#include "main_window/frm_main.h"
+#include "main_window/option_mark.h"
 #include "main_window_fixture.h"
-#include "view_script.h"
-#include "web_browser_test_hooks.h"
 #include "modal_driver.h"
+#include "view_script.h"
 #include "window_manager_support.h"
 
 namespace {

@@ -41,7 +41,7 @@ tagwise_gui_test(example_loops_test LABELS pages)
 
 # The lesson view on its own: pages kept ready and brought back.
 add_executable(web_browser_test web_browser_test.cpp)
-target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
+target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main tagwise_lesson_rules PkgConfig::TAGWISE_TEST_X)
 target_compile_definitions(web_browser_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
 add_dependencies(web_browser_test tagwise_pages)
 tagwise_gui_test(web_browser_test)
@@ -63,9 +63,9 @@ tagwise_gui_test(lesson_media_test LABELS pages)
 # The program as a screen reader finds it: read and driven over AT-SPI, on an
 # accessibility bus of the test's own.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2)
+pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0)
 add_executable(accessibility_test accessibility_test.cpp)
-target_link_libraries(accessibility_test PRIVATE GTest::gtest_main PkgConfig::ATSPI X11::X11 tagwise_core
+target_link_libraries(accessibility_test PRIVATE GTest::gtest_main PkgConfig::ATSPI X11::X11 tagwise_settings
                       tagwise_url_desktop)
 target_compile_definitions(accessibility_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
 add_dependencies(accessibility_test tagwise)

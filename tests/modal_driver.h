@@ -9,7 +9,7 @@
 
 #include <wx/timer.h>
 
-#include "frm_about.h"
+#include "about_window/frm_about.h"
 
 namespace tagwise_test {
 

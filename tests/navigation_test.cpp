@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "commands.h"
 #include "fake_platform.h"
-#include "module1.h"
-#include "numeric_text.h"
-#include "product.h"
-#include "section_display.h"
-#include "section_field.h"
+#include "navigation/catalogue.h"
+#include "navigation/commands.h"
+#include "navigation/module1.h"
+#include "navigation/numeric_text.h"
+#include "navigation/section_display.h"
+#include "navigation/section_field.h"
+#include "platform/product.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "page_zoom.h"
+#include "lesson_view/page_zoom.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <wx/uiaction.h>
 
 #include "gui_support.h"
+#include "lesson_view/web_browser.h"
+#include "lesson_view/web_browser_test_hooks.h"
 #include "view_on_screen.h"
 #include "view_script.h"
-#include "web_browser.h"
-#include "web_browser_test_hooks.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <thread>
 
-#include "process_times.h"
+#include "platform/process_times.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using lesson_view::currentProcess;
-using lesson_view::timeOnProcessor;
+using platform::currentProcess;
+using platform::timeOnProcessor;
 
 TEST(TimeOnProcessor, growsWhileComputingOnly) {
     const auto start = timeOnProcessor(currentProcess());

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "gui_support.h"
-#include "web_browser.h"
-#include "web_browser_test_hooks.h"
+#include "lesson_view/web_browser.h"
+#include "lesson_view/web_browser_test_hooks.h"
 
 namespace tagwise_test {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "product.h"
+#include "platform/product.h"
 #include "temp_folder.h"
 
 namespace {
@@ -104,7 +104,7 @@ protected:
 
     HWND mainWindow() const {
         for (HWND w : windows())
-            if (textOf(w) == wide(navigation::kProductName) && className(w) != L"#32770") return w;
+            if (textOf(w) == wide(platform::kProductName) && className(w) != L"#32770") return w;
         return nullptr;
     }
 
@@ -211,7 +211,7 @@ TEST_F(Program, missingFirstPageShowsTheMessageBeforeAnyWindowThenQuits) {
             if (className(w) == L"#32770") box = w;
         return box != nullptr;
     })) << "no message box";
-    EXPECT_EQ(textOf(box), wide(navigation::kMissingPageTitle));
+    EXPECT_EQ(textOf(box), wide(platform::kMissingPageTitle));
     EXPECT_EQ(windows(), std::vector<HWND>{box}) << "another window of the program is shown";
     // The box is the toolkit's own: its text in labels, a line each, and its
     // button a control of its own, pressed as a learner would.
@@ -230,7 +230,7 @@ TEST_F(Program, missingFirstPageShowsTheMessageBeforeAnyWindowThenQuits) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&children));
-    EXPECT_EQ(children.text, wide(navigation::kMissingPageText));
+    EXPECT_EQ(children.text, wide(platform::kMissingPageText));
     ASSERT_NE(children.ok, nullptr) << "no OK button";
     EXPECT_FALSE(ended(300ms)) << "ended before the learner answered";
     PostMessageW(children.ok, BM_CLICK, 0, 0);

@@ -22,7 +22,7 @@ tagwise_wine_gui_test(windows_window_test)
 
 # The real program file, started and driven from outside.
 add_executable(windows_program_test windows_program_test.cpp)
-target_link_libraries(windows_program_test PRIVATE tagwise_core GTest::gtest_main version)
+target_link_libraries(windows_program_test PRIVATE tagwise_platform GTest::gtest_main version)
 target_compile_definitions(windows_program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
 add_dependencies(windows_program_test tagwise)
 tagwise_wine_gui_test(windows_program_test)

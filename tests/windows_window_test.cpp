@@ -25,12 +25,12 @@
 #include <windows.h>
 
 #include "about_url_desktop.h"
-#include "frm_about.h"
+#include "about_window/frm_about.h"
 #include "gui_support.h"
+#include "lesson_view/web_browser.h"
 #include "main_window_fixture.h"
 #include "modal_driver.h"
 #include "tagwise_settings.h"
-#include "web_browser.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "uri_escape.h"
 
-namespace lesson_scheme {
+namespace platform {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::string escapeForUri(std::string_view text) {
     }
 }
 
-}  // namespace lesson_scheme
+}  // namespace platform

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-namespace main_window {
+namespace platform {
 
 // The folder of the executable's real path (links followed, so a launcher
 // symlink in bin/ still finds the pages), without a trailing separator;
 // UTF-8 on every platform. Nothing when the system cannot tell.
 std::optional<std::string> executableFolder();
 
-}  // namespace main_window
+}  // namespace platform

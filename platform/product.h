@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace navigation {
+namespace platform {
 
 inline constexpr std::string_view kProductName = "Tagwise 1.0";
 
@@ -17,4 +17,4 @@ inline constexpr int kMessageOk = 0;
 inline constexpr int kMessageExclamation = 48;
 inline constexpr int kMissingPageStyle = kMessageOk | kMessageExclamation;
 
-}  // namespace navigation
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "app_folder.h"
 
-namespace main_window {
+namespace platform {
 
 std::optional<std::string> executableFolder() {
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -20,4 +20,4 @@ std::optional<std::string> executableFolder() {
     return std::string(folder.begin(), folder.end());
 }
 
-}  // namespace main_window
+}  // namespace platform

@@ -3,7 +3,7 @@
 
 #include "app_folder.h"
 
-namespace main_window {
+namespace platform {
 
 std::optional<std::string> executableFolder() {
     std::error_code ec;
@@ -15,4 +15,4 @@ std::optional<std::string> executableFolder() {
     return folder.empty() ? std::string(1, '/') : folder.string();
 }
 
-}  // namespace main_window
+}  // namespace platform

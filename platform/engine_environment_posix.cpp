@@ -2,7 +2,7 @@
 
 #include "engine_environment.h"
 
-namespace lesson_view {
+namespace platform {
 
 namespace {
 // Set only before the toolkit starts, on the one thread there is then.
@@ -27,4 +27,4 @@ std::vector<std::pair<std::string, std::optional<std::string>>> learnersEnvironm
     return replaced();
 }
 
-}  // namespace lesson_view
+}  // namespace platform

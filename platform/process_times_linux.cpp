@@ -7,7 +7,7 @@
 
 #include "process_times.h"
 
-namespace lesson_view {
+namespace platform {
 
 std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process) {
     // The process's own line counts all its threads, the ones gone too.
@@ -40,4 +40,4 @@ std::int64_t currentProcess() {
     return getpid();
 }
 
-}  // namespace lesson_view
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lesson_scheme {
+namespace platform {
 
 // "/a b/ü#1" -> "/a%20b/%C3%BC%231": each segment percent-encoded, at
 // least blanks, "#", "%", "?", "\" and every byte outside ASCII, "/" kept.
@@ -23,4 +23,4 @@ std::optional<std::string> unescapePath(std::string_view escaped);
 // unreserved and reserved characters stay as they are.
 std::string escapeForUri(std::string_view text);
 
-}  // namespace lesson_scheme
+}  // namespace platform

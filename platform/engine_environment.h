@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace lesson_view {
+namespace platform {
 
 // Sets the environment variable `name` to `value` for the engine.
 void setForEngine(const std::string& name, const std::string& value);
@@ -20,4 +20,4 @@ void setForEngine(const std::string& name, const std::string& value);
 // with (none: it was unset then).
 std::vector<std::pair<std::string, std::optional<std::string>>> learnersEnvironment();
 
-}  // namespace lesson_view
+}  // namespace platform

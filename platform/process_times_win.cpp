@@ -4,7 +4,7 @@
 
 #include "process_times.h"
 
-namespace lesson_view {
+namespace platform {
 
 std::optional<std::chrono::microseconds> timeOnProcessor(std::int64_t process) {
     HANDLE handle =
@@ -36,4 +36,4 @@ std::int64_t currentProcess() {
     return GetCurrentProcessId();
 }
 
-}  // namespace lesson_view
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "uri_escape.h"
 
-namespace lesson_scheme {
+namespace platform {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string escapeForUri(std::string_view text) {
     return escapeBetween(text, kReservedOrNul);
 }
 
-}  // namespace lesson_scheme
+}  // namespace platform

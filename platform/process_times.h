@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace lesson_view {
+namespace platform {
 
 // User and system time together, for a process of this user's: all its
 // threads, a web process's workers as much as the thread that runs its
@@ -22,4 +22,4 @@ std::optional<std::uintmax_t> residentBytes(std::int64_t process);
 // This program's own process.
 std::int64_t currentProcess();
 
-}  // namespace lesson_view
+}  // namespace platform
