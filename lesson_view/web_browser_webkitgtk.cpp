@@ -77,6 +77,7 @@ struct Page {
     bool failed = false;
     bool stopping = false;  // a load that would leave the page was refused
     bool strayed = false;   // its view committed something else, to be left once that load ends
+    gint64 broughtBackAt = 0;  // when it was last loaded again for having strayed
     bool suspect = false;   // on screen when the engine had to be stopped
     bool stoppedShown = false;  // the view shows our page that says why it was stopped
     bool loadDue = false;   // brought to the front; its load starts once it is drawn
@@ -626,12 +627,24 @@ private:
     }
 
     // The page on screen is loaded again at once; one out of sight when it
-    // is next shown.
+    // is next shown. One that leaves itself again as it comes back would be
+    // loaded over and over, flickering, two processors busy: it is stopped,
+    // and says why, until the learner chooses it again.
     void bringBack(Page& page) {
-        if (&page == m_shown)
-            load(page);
-        else
+        if (&page != m_shown) {
             page.failed = true;
+            return;
+        }
+        const gint64 now = g_get_monotonic_time();
+        if (page.broughtBackAt && now - page.broughtBackAt < kComingUpUs) {
+            page.broughtBackAt = 0;
+            page.failed = true;
+            showStopped(page, "This page kept leaving itself: a script in it sends the view somewhere else "
+                              "each time the page loads, so Tagwise stopped loading it.");
+            return;
+        }
+        page.broughtBackAt = now;
+        load(page);
     }
 
     // Alerts and questions of the page on screen show as usual; one from a
@@ -777,7 +790,7 @@ private:
     // (a broken graphics driver, say), twenty times a second. The view says
     // so in words of its own, and tries once more only when the learner
     // chooses a section.
-    static void terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+    static void terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
         auto* page = static_cast<Page*>(data);
         WebKitBrowser* b = page->browser;
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) reason = b->m_stopReason;
@@ -809,15 +822,20 @@ private:
             b->awaitShown();
             return;
         }
+        showStopped(*page, stoppedMessage(reason));
+    }
+
+    // Our page that says why the page was stopped, in its place, under its
+    // address; the page itself loads again when next chosen.
+    static void showStopped(Page& page, const char* why) {
         const std::string html =
             std::string("<!doctype html><html lang=en><meta charset=utf-8><title>Stopped</title>"
                         "<body style='font:16px sans-serif;margin:2em;line-height:1.4'><h1 style='font-size:1.3em'>"
                         "This page was stopped</h1><p>") +
-            stoppedMessage(reason) +
-            "<p>The other sections still work. Choose this section again to load the page afresh.";
-        page->loading = true;
-        page->stoppedShown = true;
-        webkit_web_view_load_alternate_html(view, html.c_str(), lesson_scheme::urlForPath(page->path).c_str(),
+            why + "<p>The other sections still work. Choose this section again to load the page afresh.";
+        page.loading = true;
+        page.stoppedShown = true;
+        webkit_web_view_load_alternate_html(page.view, html.c_str(), lesson_scheme::urlForPath(page.path).c_str(),
                                             nullptr);
     }
 

@@ -644,6 +644,28 @@ TEST_F(KeptPages, aPageThatLeftItselfOutOfSightComesBackWhenShown) {
     EXPECT_EQ(bodyText(), "\"a\"");
 }
 
+// A page that leaves itself each time it loads is not loaded over and over:
+// it is stopped, says why, and is tried once more when chosen again.
+TEST_F(KeptPages, aPageThatAlwaysLeavesItselfIsStopped) {
+    using namespace std::chrono_literals;
+    writePage(folder / "a.dat", "a<script>location.href = 'about:blank';</script>");
+    const std::string stopped = "document.title === 'Stopped' && document.body.textContent.includes('kept leaving')";
+    for (const char* other : {"b", "c"}) {
+        SCOPED_TRACE(other);
+        failed = 0;
+        browser->Navigate(path("a"));
+        // The stopped page reports its load as failed.
+        ASSERT_TRUE(waitFor([&] { return failed > 0; }, 10s)) << "never stopped";
+        ASSERT_TRUE(tagwise_test::becomesInView(*browser, stopped)) << lesson_view::testHooks(*browser).url();
+        const int loads = loaded + failed;
+        EXPECT_FALSE(waitFor([&] { return loaded + failed > loads; }, 1s)) << "loaded again";
+        EXPECT_EQ(eval(stopped), "true");
+        failed = 0;
+        ASSERT_NO_FATAL_FAILURE(open(other));
+        EXPECT_EQ(bodyText(), "\"" + std::string(other) + "\"");
+    }
+}
+
 TEST_F(KeptPages, focusMovesWithThePageShown) {
     ASSERT_NO_FATAL_FAILURE(open("a"));
     browser->focus();
