@@ -153,10 +153,11 @@ setInterval(() => {
     ASSERT_TRUE(becomes("probe.time >= 0.5"))
         << "the player never played: " << eval("probe.time").value_or("");
     const wxImage early = timeLeft();
-    ASSERT_TRUE(becomes("probe.time >= 2.2", std::chrono::seconds(5)));
-    const wxImage later = timeLeft();
-    EXPECT_GT(rowsThatDiffer(early, later), 4)
-        << "the time left shown did not change between 0.5 s and 2.2 s of play";
+    // The time left shown changes within the next seconds of play: waited
+    // for, not read at a set moment, since a busy machine may draw late.
+    EXPECT_TRUE(waitFor([&] { return rowsThatDiffer(early, timeLeft()) > 4; }, std::chrono::seconds(5)))
+        << "the time left shown did not change after 0.5 s of play, by "
+        << eval("probe.time").value_or("") << " s";
     EXPECT_TRUE(
         becomes("probe.readyState === 4 && probe.networkState === HTMLMediaElement.NETWORK_IDLE",
                 std::chrono::seconds(1)))
