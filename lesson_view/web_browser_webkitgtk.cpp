@@ -24,6 +24,7 @@
 #include "containment_webkitgtk.h"
 #include "engine_gone_notice_gtk.h"
 #include "engine_settings.h"
+#include "hang_watch.h"
 #include "injected_scripts.h"
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
@@ -158,27 +159,11 @@ const char* stoppedMessage(WebKitWebProcessTerminationReason reason) {
 // while the load it was given waits for our scheme to serve the page, and
 // the two would wait on each other for half a second.
 class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
-    // How often the watchdog looks.
-    static constexpr guint kWatchdogMs = 500;
     // A page piling up memory adds hundreds of megabytes in one period:
     // past half the bound, its memory is looked at ten times as often, so
     // that it is stopped near the bound and not far past it.
     static constexpr guint kCloseWatchMs = 50;
     static constexpr std::uintmax_t kCloseWatchBytes = EngineWatch::kMemoryBound / 2;
-    // How long the page on screen may leave the watchdog's probe unanswered.
-    // While the learner waits for it (a section just chosen, or loaded again
-    // in front of them, until it has been up for kComingUpUs), 3 s: a page
-    // that does not come up in that time is, to a beginner, hung. Otherwise
-    // what runs is nobody's wait (a long one-off computation, a page's
-    // timer) and gets 10 s. Once input (or a load) has waited 3 s for the
-    // page, by WebKit's own measure, its responsiveness timer, the learner
-    // is waiting for it too, and 3 s is the bound. The probe's time counts
-    // only while the web process runs: a page that hangs computes, one on a
-    // machine too busy for it waits its turn; and WebKit's timer, a clock,
-    // is only a sign that someone waits, never the reason to stop.
-    static constexpr gint64 kAwaitedLimitUs = 3 * G_USEC_PER_SEC;
-    static constexpr gint64 kUnawaitedLimitUs = 10 * G_USEC_PER_SEC;
-    static constexpr gint64 kComingUpUs = 2 * G_USEC_PER_SEC;
     // A lesson's work takes a few kilobytes; the bound keeps a page from
     // parking memory in the program.
     static constexpr gsize kMostWorkBytes = gsize(1) << 20;
@@ -225,7 +210,7 @@ public:
         m_window->SetSize(wxRect(position, size));
         gtk_widget_show(m_stack);
         m_shown = addPage("");
-        m_watchdog = g_timeout_add(kWatchdogMs, &WebKitBrowser::watch, this);
+        m_watchdog = g_timeout_add(HangWatch::kLookPeriod.count(), &WebKitBrowser::watch, this);
     }
 
     ~WebKitBrowser() override {
@@ -330,9 +315,7 @@ public:
     bool viewReadyForNextPage() const override { return m_spare && !m_spare->failed; }
 
     void setHangLimits(std::chrono::milliseconds awaited, std::chrono::milliseconds otherwise) override {
-        m_awaitedLimitUs = std::chrono::duration_cast<std::chrono::microseconds>(awaited).count();
-        m_unawaitedLimitUs = std::chrono::duration_cast<std::chrono::microseconds>(otherwise).count();
-        if (m_probeOut) m_probeLimit = learnerWaits(g_get_monotonic_time()) ? m_awaitedLimitUs : m_unawaitedLimitUs;
+        m_hang.setLimits(awaited, otherwise, now(), m_shown->loading);
     }
 
     void onEngineStopped(std::function<void()> handler) override { m_onStopped = std::move(handler); }
@@ -611,7 +594,7 @@ private:
             return;
         }
         if (page != b->m_shown) return;
-        b->m_upSince = g_get_monotonic_time();
+        b->m_hang.pageUp(now());
         if ((!b->m_spare || b->m_spare->failed) && !b->m_spareTimer)
             b->m_spareTimer = g_timeout_add(kSpareAfterMs, &WebKitBrowser::makeSpare, b);
         if (b->m_onLoad) b->m_onLoad(!page->failed);
@@ -636,7 +619,7 @@ private:
             return;
         }
         const gint64 now = g_get_monotonic_time();
-        if (page.broughtBackAt && now - page.broughtBackAt < kComingUpUs) {
+        if (page.broughtBackAt && now - page.broughtBackAt < HangWatch::kComingUp.count()) {
             page.broughtBackAt = 0;
             page.failed = true;
             showStopped(page, "This page kept leaving itself: a script in it sends the view somewhere else "
@@ -653,7 +636,7 @@ private:
     // too long to lay out before the window freezes.
     static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
         auto* page = static_cast<Page*>(data);
-        page->browser->m_dialogAsked = true;
+        page->browser->m_hang.dialogAsked();
         if (page != page->browser->m_shown || tooLongToShow(dialog)) return TRUE;
         if (page->dialog) webkit_script_dialog_unref(page->dialog);
         page->dialog = webkit_script_dialog_ref(dialog);
@@ -661,48 +644,10 @@ private:
     }
 
     // The learner has just asked for the page on screen: it comes up, or it
-    // is hung. A probe already out counts from now, with the shorter bound.
-    void awaitShown() {
-        const gint64 now = g_get_monotonic_time();
-        m_upSince = now;  // a kept page is up at once; one loading, once loaded
-        if (!m_probeOut) return;
-        ranSinceLastLook(now, lookAtEngine());
-        m_probeRan = 0;
-        m_probeLimit = m_awaitedLimitUs;
-    }
+    // is hung.
+    void awaitShown() { m_hang.learnerAsked(now(), lookAtEngine()); }
 
-    // How long the web process has run since the watchdog last looked: the
-    // processor time of all its threads (at most the time that passed). A
-    // process the engine started since then has run all of its time since.
-    // Once a page has asked for an alert or question, all the time counts,
-    // as a clock's, until the probe is answered: an alert loop put away
-    // runs on our at-once answers and takes next to no processor time in
-    // the web process, and an alert left on screen holds the page as a hang
-    // does. So it does when the web process cannot be found or read. No
-    // look counts for much more than the watchdog's period: a look that
-    // comes late because the program itself was held up does not make the
-    // page's time longer.
-    gint64 ranSinceLastLook(gint64 now, const std::vector<EngineProcess>& engine) {
-        const gint64 elapsed = std::clamp<gint64>(now - m_lookedAt, 0, gint64(kWatchdogMs) * 1500);
-        m_lookedAt = now;
-        std::vector<std::pair<pid_t, std::chrono::microseconds>> times;
-        std::chrono::microseconds ran{0};
-        for (const EngineProcess& process : engine) {
-            if (!process.runsPages || !process.time) continue;
-            const pid_t pid = pid_t(process.id);
-            const std::chrono::microseconds time = *process.time;
-            times.emplace_back(pid, time);
-            const auto before = std::find_if(m_runTimes.begin(), m_runTimes.end(),
-                                             [&](const auto& seen) { return seen.first == pid; });
-            ran += before == m_runTimes.end() ? time : time - before->second;
-        }
-        const bool found = !times.empty();
-        m_runTimes = std::move(times);
-        if (m_dialogAsked || !found) return elapsed;
-        return std::clamp<gint64>(ran.count(), 0, elapsed);
-    }
-
-    bool learnerWaits(gint64 now) const { return m_shown->loading || now - m_upSince < kComingUpUs; }
+    static HangWatch::Time now() { return HangWatch::Time(g_get_monotonic_time()); }
 
     // Every half second: a web process past its memory bound is stopped,
     // and so is one that has run for too long without answering a trifling
@@ -711,12 +656,13 @@ private:
         auto* b = static_cast<WebKitBrowser*>(self);
         if (b->m_notice) return G_SOURCE_CONTINUE;  // no web process, none to start
         WebKitWebView* view = b->m_shown->view;
-        const gint64 now = g_get_monotonic_time();
+        const HangWatch::Time at = now();
         const std::vector<EngineProcess> engine = lookAtEngine();
         const std::uintmax_t largest = largestWebProcess(engine);
         const EngineVerdict verdict = b->m_engineWatch.look(
-            sampleOf(engine, std::chrono::milliseconds(now / 1000),
-                     platform::residentBytes(platform::currentProcess()).value_or(0), b->learnerWaits(now)));
+            sampleOf(engine, std::chrono::duration_cast<std::chrono::milliseconds>(at),
+                     platform::residentBytes(platform::currentProcess()).value_or(0),
+                     b->m_hang.learnerWaits(at, b->m_shown->loading)));
         if (verdict == EngineVerdict::stopHiddenPages) {
             b->putHiddenPagesToRest();
             b->m_engineWatch.hiddenPagesStopped();
@@ -728,21 +674,13 @@ private:
                 if (process.runsPages) b->m_closeWatched.push_back(process.id);
             b->m_closeWatch = g_timeout_add(kCloseWatchMs, &WebKitBrowser::watchClosely, b);
         }
-        const gint64 ran = b->ranSinceLastLook(now, engine);
-        if (b->m_probeOut) b->m_probeRan += ran;
-        const gint64 limit = webkit_web_view_get_is_web_process_responsive(view)
-                                 ? b->m_probeLimit
-                                 : std::min(b->m_probeLimit, b->m_awaitedLimitUs);
-        const bool hung = b->m_probeOut && b->m_probeRan > limit;
-        if (tooBig || hung) {
+        const HangVerdict hang = b->m_hang.look(at, engine, webkit_web_view_get_is_web_process_responsive(view),
+                                                b->m_shown->loading, !tooBig && !b->m_shown->path.empty());
+        if (tooBig || hang == HangVerdict::stop)
             b->stopEngine(tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
-        } else if (!b->m_probeOut && !b->m_shown->path.empty()) {
-            b->m_probeOut = true;
-            b->m_probeRan = 0;
-            b->m_probeLimit = b->learnerWaits(now) ? b->m_awaitedLimitUs : b->m_unawaitedLimitUs;
+        else if (hang == HangVerdict::probe)
             webkit_web_view_evaluate_javascript(view, "0", -1, "tagwise", nullptr, b->m_cancel,
                                                 &WebKitBrowser::probeAnswered, b);
-        }
         return G_SOURCE_CONTINUE;
     }
 
@@ -765,7 +703,7 @@ private:
 
     void stopEngine(WebKitWebProcessTerminationReason reason) {
         m_stopReason = reason;
-        m_probeOut = false;
+        m_hang.engineStopped();
         webkit_web_view_terminate_web_process(m_shown->view);
     }
 
@@ -777,8 +715,7 @@ private:
         if (error) g_error_free(error);
         if (cancelled) return;  // the browser is gone
         auto* b = static_cast<WebKitBrowser*>(self);
-        b->m_probeOut = false;
-        b->m_dialogAsked = false;
+        b->m_hang.probeAnswered();
     }
 
     // The shared web process ended: every kept page is loaded again when next
@@ -843,7 +780,7 @@ private:
     // nothing starts a web process until the learner chooses a section.
     void giveUp() {
         m_engineGone = true;
-        m_probeOut = false;
+        m_hang.engineStopped();
         // A view made ready would start the engine for nothing.
         if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
         if (!m_notice) {
@@ -1006,16 +943,7 @@ private:
     guint m_closeWatch = 0;              // the closer look at memory, while one is due
     std::vector<std::int64_t> m_closeWatched;  // the web processes it looks at
     GCancellable* m_cancel = g_cancellable_new();
-    bool m_probeOut = false;  // a probe sent and not yet answered
-    gint64 m_probeRan = 0;    // how long the web process has run since it was sent
-    gint64 m_lookedAt = g_get_monotonic_time();
-    // The web processes' time on a processor when the watchdog last looked.
-    std::vector<std::pair<pid_t, std::chrono::microseconds>> m_runTimes;
-    bool m_dialogAsked = false;  // since the probe was last answered, a page asked for an alert
-    gint64 m_probeLimit = kAwaitedLimitUs;
-    gint64 m_awaitedLimitUs = kAwaitedLimitUs;  // the tests may give more
-    gint64 m_unawaitedLimitUs = kUnawaitedLimitUs;
-    gint64 m_upSince = 0;  // when the page on screen came up
+    HangWatch m_hang{now()};  // judges whether the page on screen hangs
     WebKitWebProcessTerminationReason m_stopReason = WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
     std::function<void(bool)> m_onLoad;
     std::function<void(const std::string&)> m_onError;
