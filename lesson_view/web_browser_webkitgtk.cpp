@@ -30,6 +30,7 @@
 #include "lesson_scheme_webkitgtk.h"
 #include "page_zoom_webkitgtk.h"
 #include "platform/process_times.h"
+#include "platform/processes.h"
 #include "watchdog.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
@@ -98,25 +99,14 @@ struct Page {
 // started (its web and network processes), by process id.
 std::vector<pid_t> engineProcesses() {
     std::vector<pid_t> found;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream children(task.path() / "children");
-        for (pid_t pid; children >> pid;) {
-            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-            std::string name;
-            if (std::getline(comm, name) && name.rfind("WebKit", 0) == 0) found.push_back(pid);
-        }
-    }
+    for (std::int64_t pid : platform::childrenOf(platform::currentProcess()))
+        if (platform::commandName(pid).rfind("WebKit", 0) == 0) found.push_back(pid_t(pid));
     return found;
 }
 
 // Whether one of the engine's processes is a web process, the one that runs
 // the pages: by its executable.
-bool runsPages(pid_t pid) {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() ==
-           "WebKitWebProcess";
-}
+bool runsPages(pid_t pid) { return platform::executableName(pid) == "WebKitWebProcess"; }
 
 // The engine's processes as they are now: the web processes, which run the
 // pages, and the others (the network process), told apart.
@@ -263,7 +253,7 @@ public:
     }
 
     void endEngine() override {
-        for (pid_t pid : engineProcesses()) kill(pid, SIGKILL);
+        for (pid_t pid : engineProcesses()) platform::killProcess(pid);
     }
 
     wxWindow* window() override { return m_window; }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "about_url_desktop.h"
+#include "platform/processes.h"
 #include "tagwise_settings.h"
 
 namespace {
@@ -381,11 +382,8 @@ protected:
     }
 
     bool engineRuns() {
-        for (pid_t pid : tagwise_test::processTree(copy->pid))
-            if (std::filesystem::path(taken(g_file_read_link(("/proc/" + std::to_string(pid) + "/exe").c_str(),
-                                                              nullptr)))
-                    .filename() == "WebKitWebProcess")
-                return true;
+        for (std::int64_t pid : platform::processTree(copy->pid))
+            if (platform::executableName(pid) == "WebKitWebProcess") return true;
         return false;
     }
 };
@@ -405,10 +403,10 @@ TEST_F(ScreenReaderWithoutEngine, hearsWhereTheLessonWouldBeThatItCouldNotBeShow
     EXPECT_TRUE(waitFor([&] { return words() != nullptr; }, 10s)) << describe(mainWindow);
     EXPECT_FALSE(waitFor([&] { return engineRuns(); }, 2s)) << "the engine is started again and again";
 
-    const std::vector<pid_t> processes = tagwise_test::processTree(copy->pid);
+    const std::vector<std::int64_t> processes = platform::processTree(copy->pid);
     ASSERT_TRUE(press(button("Exit")));
     ASSERT_TRUE(waitFor([&] { return copy->exited(); }, 5s));
-    EXPECT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), tagwise_test::alive); }, 1s))
+    EXPECT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), platform::isRunning); }, 1s))
         << "a process of the program outlived it";
 }
 

@@ -14,7 +14,7 @@ tagwise_gui_test_under_window_managers(main_window_test
 # The real executable, driven from outside.
 find_package(X11 REQUIRED)
 add_executable(program_test program_test.cpp)
-target_link_libraries(program_test PRIVATE GTest::gtest_main X11::X11)
+target_link_libraries(program_test PRIVATE tagwise_platform GTest::gtest_main X11::X11)
 target_compile_definitions(program_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>"
                                                  TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
                                                  TAGWISE_ENGINE_FIRST_LIBRARY="${TAGWISE_ENGINE_FIRST_LIBRARY}")
@@ -41,7 +41,7 @@ tagwise_gui_test(example_loops_test LABELS pages)
 
 # The lesson view on its own: pages kept ready and brought back.
 add_executable(web_browser_test web_browser_test.cpp)
-target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main tagwise_lesson_rules PkgConfig::TAGWISE_TEST_X)
+target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main tagwise_lesson_rules tagwise_platform PkgConfig::TAGWISE_TEST_X)
 target_compile_definitions(web_browser_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
 add_dependencies(web_browser_test tagwise_pages)
 tagwise_gui_test(web_browser_test)
@@ -65,7 +65,7 @@ tagwise_gui_test(lesson_media_test LABELS pages)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0)
 add_executable(accessibility_test accessibility_test.cpp)
-target_link_libraries(accessibility_test PRIVATE GTest::gtest_main PkgConfig::ATSPI X11::X11 tagwise_settings
+target_link_libraries(accessibility_test PRIVATE GTest::gtest_main PkgConfig::ATSPI X11::X11 tagwise_platform tagwise_settings
                       tagwise_url_desktop)
 target_compile_definitions(accessibility_test PRIVATE TAGWISE_EXE="$<TARGET_FILE:tagwise>")
 add_dependencies(accessibility_test tagwise)

@@ -1,6 +1,8 @@
 // The real program as a learner starts it: copied with its pages into a
 // folder of its own, watched and driven from outside through the X server.
 #include "x11_program.h"
+#include "platform/process_times.h"
+#include "platform/processes.h"
 #include "silence_wav.h"
 
 #include <arpa/inet.h>
@@ -41,17 +43,11 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     return tagwise_test::waitFor(done, timeout);
 }
 
-using tagwise_test::alive;
 using tagwise_test::pageColour;
-using tagwise_test::processTree;
+using platform::processTree;
 
 
-std::uintmax_t residentBytes(pid_t pid) {
-    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
-    std::uintmax_t size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
-}
+std::uintmax_t residentBytes(pid_t pid) { return platform::residentBytes(pid).value_or(0); }
 
 class Program : public ::testing::Test {
 protected:
@@ -193,13 +189,6 @@ std::optional<std::string> startedWith(pid_t pid, const std::string& name) {
     return std::nullopt;
 }
 
-std::string commandName(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(in, name);
-    return name;
-}
-
 // The engine's processes start with WebKit's slowest-binding library
 // preloaded, unless the learner preloads something (a tool, an allocator):
 // then every process keeps the learner's preload as it was, and still shows
@@ -222,7 +211,7 @@ TEST_F(Program, theEnginesProcessesPreloadItsSlowestLibraryOnlyWhenTheLearnerPre
         ASSERT_TRUE(waitFor([&] { return showsSection(1); })) << "section 1 never appeared";
         std::set<std::string> engines;
         for (pid_t p : processTree(copy->pid)) {
-            const std::string name = commandName(p);
+            const std::string name = platform::commandName(p);
             if (name.rfind("WebKit", 0) != 0) continue;
             engines.insert(name);
             EXPECT_EQ(startedWith(p, "LD_PRELOAD"), c.engines) << name;
@@ -270,10 +259,10 @@ TEST_F(Program, aSessionWritesNoFile) {
     }
     click(304 + 58, 536 + 20);  // Previous
     ASSERT_TRUE(waitFor([&] { return showsSection(13); }));
-    const std::vector<pid_t> processes = processTree(copy->pid);
+    const std::vector<std::int64_t> processes = processTree(copy->pid);
     click(744 + 16, 24 + 16);  // Exit
     ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
-    ASSERT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), alive); }, 2s));
+    ASSERT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), platform::isRunning); }, 2s));
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(home))
         if (entry.path() != runtime && entry.path() != runtime / "pulse") written.push_back(entry.path().string());
@@ -510,22 +499,14 @@ TEST_F(Program, largeRangesAreStreamedThroughTheProgram) {
 
 // The processor time of a process, all its threads together.
 std::chrono::milliseconds processorTime(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos) return 0ms;
-    std::istringstream fields(stat.substr(nameEnd + 1));
-    std::string skipped;
-    for (int field = 3; field <= 13; ++field) fields >> skipped;
-    unsigned long long user = 0, system = 0;
-    fields >> user >> system;
-    return std::chrono::milliseconds((user + system) * 1000 / sysconf(_SC_CLK_TCK));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        platform::timeOnProcessor(pid).value_or(std::chrono::microseconds(0)));
 }
 
 // The engine's web process: the child of the program that runs WebKit's pages.
 pid_t webProcess(pid_t program) {
     for (pid_t p : processTree(program))
-        if (p != program && fs::read_symlink("/proc/" + std::to_string(p) + "/exe").filename() == "WebKitWebProcess")
+        if (p != program && platform::executableName(p) == "WebKitWebProcess")
             return p;
     return -1;
 }
@@ -832,10 +813,10 @@ TEST_F(Program, aBadPageHarmsOnlyItself) {
     }
     EXPECT_EQ(visibleWindows().size(), 1u);
 
-    const std::vector<pid_t> processes = processTree(copy->pid);
+    const std::vector<std::int64_t> processes = processTree(copy->pid);
     click(744 + 16, 24 + 16);  // Exit
     ASSERT_TRUE(waitFor([&] { return exited(); }, 5s));
-    EXPECT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), alive); }, 1s))
+    EXPECT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), platform::isRunning); }, 1s))
         << "a process of the program outlived it";
 }
 

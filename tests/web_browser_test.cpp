@@ -33,6 +33,8 @@
 #include "lesson_view/lesson_scheme.h"
 #include "lesson_view/web_browser.h"
 #include "lesson_view/web_browser_test_hooks.h"
+#include "platform/process_times.h"
+#include "platform/processes.h"
 #include "silence_wav.h"
 #include "view_script.h"
 
@@ -276,13 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
 // web process, by their executable.
 std::vector<pid_t> webProcesses() {
     std::vector<pid_t> found;
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream children(task.path() / "children");
-        for (pid_t pid; children >> pid;)
-            if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == "WebKitWebProcess")
-                found.push_back(pid);
-    }
+    for (std::int64_t pid : platform::childrenOf(platform::currentProcess()))
+        if (platform::executableName(pid) == "WebKitWebProcess") found.push_back(pid_t(pid));
     return found;
 }
 
@@ -291,20 +288,9 @@ std::vector<pid_t> webProcesses() {
 double webProcessesShare() {
     using namespace std::chrono_literals;
     const auto total = [] {
-        long long ticks = 0;
-        for (pid_t pid : webProcesses()) {
-            std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const std::size_t nameEnd = stat.rfind(')');
-            if (nameEnd == std::string::npos) continue;
-            std::istringstream fields(stat.substr(nameEnd + 1));
-            std::string skipped;
-            for (int field = 3; field <= 13; ++field) fields >> skipped;
-            long long user = 0, system = 0;
-            fields >> user >> system;
-            ticks += user + system;
-        }
-        return double(ticks) / double(sysconf(_SC_CLK_TCK));
+        std::chrono::microseconds time(0);
+        for (pid_t pid : webProcesses()) time += platform::timeOnProcessor(pid).value_or(std::chrono::microseconds(0));
+        return std::chrono::duration<double>(time).count();
     };
     const double before = total();
     const auto start = std::chrono::steady_clock::now();
@@ -433,7 +419,7 @@ TEST_F(KeptPages, anEngineThatEndsWhileItSaysWhyAPageWasStoppedWaitsForASection)
     lesson_view::testHooks(*browser).onEngineStopped([&] { ends += 1; });
     const std::vector<pid_t> running = webProcesses();
     ASSERT_FALSE(running.empty());
-    for (pid_t pid : running) kill(pid, SIGKILL);
+    for (pid_t pid : running) platform::killProcess(pid);
     ASSERT_TRUE(waitFor([&] { return !wordsShown().empty(); }, 10s)) << ends << " web processes ended";
     EXPECT_FALSE(waitFor([&] { return ends > 1 || !webProcesses().empty(); }, 2s))
         << "the engine was started again: " << ends << " ended";

@@ -106,29 +106,6 @@ inline std::optional<std::chrono::milliseconds> pingMainLoop(unsigned long id, s
     return answer;
 }
 
-// The program's process and every process it started, by id.
-inline std::vector<pid_t> processTree(pid_t root) {
-    std::vector<pid_t> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        std::error_code ec;
-        for (const auto& task :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(tree[i]) + "/task", ec)) {
-            std::ifstream children(task.path() / "children");
-            for (pid_t child; children >> child;) tree.push_back(child);
-        }
-    }
-    return tree;
-}
-
-// Running, that is: neither gone nor a zombie waiting for its parent.
-inline bool alive(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const std::size_t end = line.rfind(')');
-    return end != std::string::npos && line.size() > end + 2 && line[end + 2] != 'Z';
-}
-
 // This process's environment with a home of the program's own: HOME and the
 // XDG folders point into `home`, the runtime folder at `runtime` (a session
 // always has one; without it GLib would create ~/.cache). `overrides`

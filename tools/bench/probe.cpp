@@ -57,6 +57,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processes.h"
+
 extern char** environ;
 
 namespace {
@@ -192,36 +194,12 @@ private:
     XShmSegmentInfo m_shm{};
 };
 
-// The fields of /proc/<pid>/stat after the command name, from the state
-// (field 3) on. The name may hold spaces and parentheses: read after the
-// last ')'.
-std::optional<std::istringstream> statFields(const fs::path& process) {
-    std::ifstream stat(process / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) return std::nullopt;
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    return std::istringstream(line.substr(close + 1));
-}
-
-// The process and every descendant, found through the parent ids in /proc.
-// Zombies are left out: they hold no memory.
+// The process and every descendant. Zombies are left out: they hold no
+// memory.
 std::vector<pid_t> processTree(pid_t root) {
-    std::map<pid_t, std::vector<pid_t>> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::optional<std::istringstream> rest = statFields(entry.path());
-        if (!rest) continue;
-        char state = 0;
-        pid_t parent = 0;
-        *rest >> state >> parent;
-        if (state == 'Z') continue;
-        children[parent].push_back(pid_t(std::stol(name)));
-    }
-    std::vector<pid_t> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        for (pid_t child : children[tree[i]]) tree.push_back(child);
+    std::vector<pid_t> tree;
+    for (std::int64_t pid : platform::processTree(root))
+        if (pid == root || platform::isRunning(pid)) tree.push_back(pid_t(pid));
     return tree;
 }
 
@@ -237,21 +215,8 @@ std::optional<long> pssKib(pid_t pid) {
 
 // CPU time used so far, in clock ticks.
 long cpuTicks(pid_t pid) {
-    std::optional<std::istringstream> rest = statFields("/proc/" + std::to_string(pid));
-    if (!rest) return 0;
-    // utime and stime are fields 14 and 15.
-    std::string field;
-    long user = 0, system = 0;
-    for (int i = 3; i <= 13; ++i) *rest >> field;
-    *rest >> user >> system;
-    return user + system;
-}
-
-std::string processName(pid_t pid) {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
+    const std::optional<platform::ProcessStat> stat = platform::statOf(pid);
+    return stat ? long(stat->userTicks + stat->systemTicks) : 0;
 }
 
 struct Options {
@@ -507,7 +472,7 @@ private:
             const std::optional<long> pss = pssKib(p);
             if (pss) total += *pss;
             if (m_options.verbose)
-                std::fprintf(stderr, "  %d %s %ld KiB\n", int(p), processName(p).c_str(), pss.value_or(-1));
+                std::fprintf(stderr, "  %d %s %ld KiB\n", int(p), platform::commandName(p).c_str(), pss.value_or(-1));
         }
         std::printf("pss_%s_kib %ld\nprocesses_%s %zu\n", suffix, total, suffix, tree.size());
         std::fflush(stdout);
