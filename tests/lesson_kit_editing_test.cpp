@@ -323,6 +323,51 @@ TEST_F(LessonKitEditing, clickingIntoAnExampleMovesNothingAndPutsTheCaretWhereCl
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A learner who double-clicks a word as soon as the pointer is on it (the
+// editor may take the textarea's place between the two clicks, or after
+// them) has that word selected: typing replaces it.
+TEST_F(LessonKitEditing, doubleClickingAWordSelectsItAsTheEditorComes) {
+    struct Case {
+        const char* page;
+        const char* example;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"01.dat", "try-elements", "paragraph"},
+        {"10.dat", "try-validate", "required"},
+    };
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(open(c.page));
+        const std::string box = exampleWith(c.example);
+        eval("(() => { const area = document.getElementById(" + jsString(c.example) + ");"
+             " scrollBy(0, area.getBoundingClientRect().top - 0.6 * innerHeight); return true; })()");
+        tagwise_test::settle();
+        const std::string original = box + ".querySelector('textarea').value";
+        const int index = std::stoi(eval(original + ".indexOf(" + jsString(c.word) + ")").value_or("-1"));
+        ASSERT_GE(index, 0) << c.word;
+        const std::string drawn = characterPlace(box, index + 2);
+        double x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(drawn.c_str(), "[%lf,%lf,%lf,%lf]", &x, &y, &width, &height), 4) << drawn;
+        const std::string expected = eval(original + ".slice(0, " + std::to_string(index) + ") + 'X' + " + original +
+                                          ".slice(" + std::to_string(index + std::string(c.word).size()) + ")")
+                                         .value_or("");
+        sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(static_cast<int>(x + width / 2), static_cast<int>(y + height / 2)));
+        tagwise_test::settle(std::chrono::milliseconds(20));
+        sim.MouseDblClick();
+        ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')")) << c.word;
+        browser->window()->SetFocus();
+        sim.Char('X', wxMOD_SHIFT);
+        // Up to a little past the word: the editor draws only the lines in
+        // view of a long example.
+        EXPECT_TRUE(becomes(editorText(box) + ".startsWith(" + expected + ".slice(0, " + std::to_string(index + 20) + "))",
+                            std::chrono::seconds(5)))
+            << c.word << ": " << eval(editorText(box) + ".slice(" + std::to_string(index) + " - 10, " +
+                                      std::to_string(index) + " + 20)").value_or("");
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // What a question or a challenge says as the learner answers moves
 // nothing after it: in every lesson, each choice of each question answered
 // in turn leaves the next question (or the score, after the last) where it

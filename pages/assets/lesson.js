@@ -881,7 +881,8 @@
       area.before(place);
       if (label && !label.id) label.id = area.id + "-label";
       const focused = document.activeElement === area;
-      const caret = area.selectionStart;
+      // A word the learner double-clicked as the editor came stays selected.
+      const [from, to] = [area.selectionStart, area.selectionEnd];
       code = editor.create(place, {
         text: area.value,
         labelId: label ? label.id : "",
@@ -895,7 +896,7 @@
       if (!label) place.querySelector("[contenteditable]").setAttribute("aria-label", title);
       area.hidden = true;
       if (label) label.addEventListener("click", () => code.focus());
-      if (focused) code.focus(caret);
+      if (focused) code.focus(from, to);
     }
     function reached() {
       box.removeEventListener("pointerover", reached);

@@ -82,10 +82,12 @@ export function create(parent, {text, labelId, describedById, onChange, onRun}) 
         setText(replacement) {
             view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: replacement}});
         },
-        // With `at`, the caret goes there.
-        focus(at) {
+        // With `at`, the caret goes there; with `to` as well, what lies
+        // between is selected.
+        focus(at, to = at) {
             view.focus();
-            if (at !== undefined) view.dispatch({selection: {anchor: Math.min(at, view.state.doc.length)}});
+            const end = view.state.doc.length;
+            if (at !== undefined) view.dispatch({selection: {anchor: Math.min(at, end), head: Math.min(to, end)}});
         },
         element: view.dom,
     };

@@ -188,7 +188,8 @@ export function setUpExample(box, challenge) {
         area.before(place);
         if (label && !label.id) label.id = area.id + "-label";
         const focused = document.activeElement === area;
-        const caret = area.selectionStart;
+        // A word the learner double-clicked as the editor came stays selected.
+        const [from, to] = [area.selectionStart, area.selectionEnd];
         code = editor.create(place, {
             text: area.value,
             labelId: label ? label.id : "",
@@ -202,7 +203,7 @@ export function setUpExample(box, challenge) {
         if (!label) place.querySelector("[contenteditable]").setAttribute("aria-label", title);
         area.hidden = true;
         if (label) label.addEventListener("click", () => code.focus());
-        if (focused) code.focus(caret);
+        if (focused) code.focus(from, to);
     }
 
     function reached() {
