@@ -232,7 +232,7 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
         // typing drew is wiped, and comes back. A challenge's result has its
         // checker before the code.
         const std::string frame = box + ".querySelector('iframe')";
-        const std::string ran = frame + " && " + frame + ".srcdoc.replace(/<script>\\([\\s\\S]*?<\\/script>/, '')";
+        const std::string ran = frame + " && " + tagwise_test::learnersCodeIn(frame);
         EXPECT_TRUE(becomes(ran + " === " + expected)) << c.words << ": the result never showed the code as typed";
         eval(frame + ".srcdoc = '<p>wiped by the test</p>'; true");
         perform({ctrl(WXK_RETURN)});

@@ -226,4 +226,134 @@ TEST_F(LessonKitWork, aQuizCountsTheFirstAnswerChosen) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The longest examples of the lessons (10: 26 and 49 lines), edited: the
+// editor grows with the code until the editor and the top 120 px of its
+// result just fit in the view together, and scrolls inside beyond that;
+// the result grows to its document up to the view's height.
+TEST_F(LessonKitWork, longExamplesGetTheRoomTheViewHas) {
+    ASSERT_NO_FATAL_FAILURE(open("10.dat"));
+    const std::string lines = "(box) => box.querySelector('textarea').defaultValue.replace(/\\n$/, '').split('\\n').length";
+    for (const int length : {26, 49}) {
+        const std::string where = "the " + std::to_string(length) + "-line example";
+        const std::string box = "[...document.querySelectorAll('.tryit')].find((box) => (" + lines + ")(box) === " +
+                                std::to_string(length) + ")";
+        ASSERT_EQ(text("!!" + box), "true") << "lesson 10 has no " << where;
+        eval(box + ".scrollIntoView(); " + box + ".querySelector('textarea').focus(); true");
+        ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor') && document.activeElement.closest('.cm-editor')"))
+            << where << ": no editor with the focus";
+        // The learner types (a space at the end): the page shows the code and its result.
+        eval("document.execCommand('insertText', false, ' '); true");
+        // Code top, editor height, its code's height, the gap down to the
+        // result, the result's top plus 120, the view's height.
+        const std::string measure =
+            "(() => { const box = " + box + "; const editor = box.querySelector('.cm-editor').getBoundingClientRect();"
+            " const result = box.querySelector('.tryit-result').getBoundingClientRect();"
+            " const scroller = box.querySelector('.cm-scroller');"
+            " return [Math.round(editor.top), Math.round(editor.height), scroller.scrollHeight,"
+            "   Math.round(result.top - editor.bottom), Math.round(result.top + Math.min(120, result.height)),"
+            "   document.documentElement.clientHeight]; })()";
+        EXPECT_TRUE(becomes("(([top, height, code, gap, bottom, view]) => top >= 0 && bottom <= view &&"
+                            " height >= Math.min(code, view - 120 - gap) - 8)(" + measure + ")",
+                            std::chrono::seconds(5)))
+            << where << ": editor top, height, code height, gap to the result, result top + 120, view: "
+            << text(measure);
+
+        // The result's document measured in a frame of the test's own, as
+        // wide as the result's and as the learner's code builds it.
+        ASSERT_TRUE(becomes(box + ".querySelector('iframe')"));
+        eval("(() => { const frame = " + box + ".querySelector('iframe'); const twin = document.createElement('iframe');"
+             " twin.style.cssText = 'position:absolute; left:0; top:0; border:0; visibility:hidden; width:' +"
+             " frame.clientWidth + 'px; height:' + frame.clientHeight + 'px';"
+             " twin.srcdoc = " + tagwise_test::learnersCodeIn("frame") + ";"
+             " window.tagwiseTwin = twin; document.body.append(twin); return true; })()");
+        ASSERT_TRUE(becomes("tagwiseTwin.contentDocument && tagwiseTwin.contentDocument.readyState === 'complete'"));
+        const std::string sizes =
+            "(() => { const holder = " + box + ".querySelector('.tryit-result'); const root = tagwiseTwin.contentDocument.documentElement;"
+            " const content = Math.max(root.scrollHeight, Math.ceil(root.getBoundingClientRect().height));"
+            " const given = parseInt(" + box + ".dataset.height || '160', 10);"
+            " return [holder.clientHeight, holder.offsetHeight, content, given, document.documentElement.clientHeight]; })()";
+        EXPECT_TRUE(becomes("(([inner, outer, content, given, view]) => outer <= view &&"
+                            " Math.abs(inner - Math.max(given, Math.min(content, view - (outer - inner)))) <= 3)(" + sizes + ")",
+                            std::chrono::seconds(5)))
+            << where << ": result inside, outside, its document's height, the lesson's height, the view: " << text(sizes);
+        eval("tagwiseTwin.remove(); true");
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A result that runs no scripts grows with the lines the learner adds, and
+// still runs none of the learner's: neither a script nor an event handler.
+TEST_F(LessonKitWork, aResultWithoutScriptsGrowsAndStillRunsNone) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    const std::string box = "[...document.querySelectorAll('.tryit')].find((box) => !box.closest('[data-challenge]') &&"
+                            " !(box.dataset.sandbox || '').includes('allow-scripts'))";
+    ASSERT_EQ(text("!!" + box), "true");
+    eval(box + ".scrollIntoView(); true");
+    ASSERT_TRUE(becomes(box + ".querySelector('iframe')"));
+    const std::string before = text(box + ".querySelector('.tryit-result').clientHeight");
+    // The learner's lines, and what would tell the lesson page if their scripts ran.
+    eval("(() => { window.tagwiseRan = []; addEventListener('message', (e) => {"
+         " if (e.data && e.data.learnerRan) tagwiseRan.push(e.data.learnerRan); });"
+         " const area = " + box + ".querySelector('textarea');"
+         " area.value = Array.from({length: 30}, (_, n) => '<p>Line ' + n + '</p>').join('\\n') +"
+         " '<script>parent.postMessage({learnerRan: \"script\"}, \"*\")</' + 'script>' +"
+         " '<img src=\"missing.png\" alt=\"\" onerror=\"parent.postMessage({learnerRan: \\x27handler\\x27}, \\x27*\\x27)\">';"
+         " area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()");
+    EXPECT_TRUE(becomes(box + ".querySelector('.tryit-result').clientHeight > " + before + " + 100"))
+        << "the result stayed " << text(box + ".querySelector('.tryit-result').clientHeight") << " px high";
+    EXPECT_TRUE(becomes(box + ".querySelector('.tryit-result').offsetHeight <= document.documentElement.clientHeight"));
+    // Its document has loaded, the missing picture failed: anything of the learner's that ran has said so.
+    ASSERT_TRUE(becomes(box + ".querySelector('iframe').srcdoc.includes('Line 29')"));
+    eval("(() => { const frame = " + box + ".querySelector('iframe'); window.tagwiseFrameLoaded = false;"
+         " frame.addEventListener('load', () => { window.tagwiseFrameLoaded = true; }, {once: true});"
+         " frame.srcdoc = frame.srcdoc; return true; })()");
+    ASSERT_TRUE(becomes("tagwiseFrameLoaded"));
+    EXPECT_EQ(text("tagwiseRan.join(' ')"), "\"\"") << "the learner's code ran where the example runs no scripts";
+    EXPECT_EQ(text(box + ".querySelector('iframe').getAttribute('sandbox').includes('allow-same-origin')"), "false");
+}
+
+// Copy puts the example's code, as the learner has it, on the clipboard.
+TEST_F(LessonKitWork, copyPutsTheCodeOnTheClipboard) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    const std::string box = "document.querySelector('.tryit')";
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject("before the copy"));
+    wxTheClipboard->Flush();
+    wxTheClipboard->Close();
+    const std::string code = "<p>Mine, to take away.</p>\n<p>Second line &amp; more.</p>";
+    eval("(() => { const area = " + box + ".querySelector('textarea'); area.value = " + jsString(code) + ";"
+         " area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()");
+    ASSERT_EQ(text("!!" + box + ".querySelector('.tryit-copy')"), "true") << "no Copy button";
+    EXPECT_EQ(text(box + ".querySelector('.tryit-copy').previousElementSibling === " + box + ".querySelector('.tryit-run')"),
+              "true")
+        << "Copy is not beside Run";
+    click(box + ".querySelector('.tryit-copy')");
+    const auto clipboard = [] {
+        std::string held;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data))
+                held = data.GetText().utf8_string();
+            wxTheClipboard->Close();
+        }
+        return held;
+    };
+    std::string held;
+    EXPECT_TRUE(waitFor([&] { return (held = clipboard()) == code; })) << "the clipboard holds: " << held;
+    EXPECT_TRUE(becomes(box + ".querySelector('.tryit-copy').textContent === 'Copied'"));
+    EXPECT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.tryit-copy')"))
+        << "the focus left the button";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The view's scroll bar takes its room, so that it shows, whenever the
+// page is longer than the view (no scroll bar that shows only while the
+// page scrolls).
+TEST_F(LessonKitWork, theScrollBarShowsOnAPageLongerThanTheView) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    ASSERT_EQ(text("document.documentElement.scrollHeight > innerHeight"), "true");
+    EXPECT_EQ(text("innerWidth - document.documentElement.clientWidth > 0"), "true")
+        << "view " << text("innerWidth") << " px wide, page " << text("document.documentElement.clientWidth");
+}
+
 }  // namespace

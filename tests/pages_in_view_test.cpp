@@ -171,8 +171,14 @@ TEST_P(PageInView, loadsWithoutScriptErrorsAndExamplesRedraw) {
 TEST_P(PageInView, exampleCodeFitsItsBoxBeforeTheEditor) {
     const std::string page = code(GetParam()) + ".dat";
     ASSERT_NO_FATAL_FAILURE(open(page));
-    // The kit fits them in the first frame the page draws.
+    // The kit fits them in the first frame the page draws, and those it
+    // sets up after that frame in the frame after them.
     ASSERT_TRUE(becomes("performance.getEntriesByType('paint').length > 0")) << page << " was never drawn";
+    ASSERT_TRUE(becomes("[...document.querySelectorAll('.tryit')].every((box) => box.querySelector('.tryit-result'))"))
+        << page << ": not every example was set up";
+    eval("window.tagwiseFitted = false; requestAnimationFrame(() => requestAnimationFrame(() => {"
+         " window.tagwiseFitted = true; })); true");
+    ASSERT_TRUE(becomes("window.tagwiseFitted"));
     const std::string unfit = eval(
         "[...document.querySelectorAll('.tryit textarea')].filter((t) => {"
         "  const style = getComputedStyle(t);"
@@ -288,6 +294,15 @@ TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
         eval(box + ".querySelector('.tryit-result').scrollIntoView({block: 'center'}); true");
         ASSERT_NO_FATAL_FAILURE(runExampleWith(i, "\n" + reporter, token));
         ASSERT_TRUE(becomes("window.tagwiseLoads.at(-1) === 3")) << where << ": the example never drew";
+        // The pointer on its way to the link brings the editor, which holds
+        // the code run and may be taller than the textarea was; a
+        // challenge's verdict comes under its buttons: where the link is, is
+        // read once both have moved the result.
+        eval(box + ".dispatchEvent(new PointerEvent('pointerover', {bubbles: true})); true");
+        ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')")) << where << ": no editor";
+        ASSERT_TRUE(becomes("!" + box + ".closest('[data-challenge]') || " + box +
+                            ".closest('[data-challenge]').querySelector('.challenge-feedback').textContent !== ''"))
+            << where << ": the challenge never gave its verdict";
         const std::string loadsBefore = eval("window.tagwiseLoads.length").value_or("");
 
         eval("(() => { window.tagwiseLink = null; const frame = " + frame + ";"
@@ -560,7 +575,7 @@ TEST_F(PageInView, editorHighlightsTypesUndoesAndLetsTheFocusMoveOn) {
     EXPECT_TRUE(becomes(box + ".querySelector('iframe').srcdoc.includes('again')"));
     eval(box + ".querySelector('.tryit-reset').click(); true");
     EXPECT_TRUE(becomes(text + " === " + original));
-    EXPECT_TRUE(becomes(box + ".querySelector('iframe').srcdoc === " + original));
+    EXPECT_TRUE(becomes(tagwise_test::learnersCodeIn(box + ".querySelector('iframe')") + " === " + original));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

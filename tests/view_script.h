@@ -36,6 +36,16 @@ inline bool becomesInView(lesson_view::WebBrowser& view, const std::string& cond
     return waitFor([&] { return evalInView(view, "!!(" + condition + ")") == "true"; }, timeout);
 }
 
+// The code an example's result frame (`frame`, a script expression) was
+// given, as a script expression: its srcdoc without what the lesson kit
+// puts first (its scripts, and the policy that lets only them run where
+// the learner's may not).
+inline std::string learnersCodeIn(const std::string& frame) {
+    return frame +
+           ".srcdoc.replace(/^((?:\\s*<!--[\\s\\S]*?-->)*\\s*<!doctype[^>]*>)?"
+           "(?:<meta http-equiv=\"Content-Security-Policy\"[^>]*>|<script[^>]*>\\([\\s\\S]*?\\);<\\/script>)+/i, '$1')";
+}
+
 // `text` as a script's string literal.
 inline std::string jsString(const std::string& text) {
     std::string quoted = "\"";

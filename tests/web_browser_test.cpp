@@ -1012,7 +1012,8 @@ TEST_F(LearnersWork, theHungExampleWaitsWithItsCodeForTheLearner) {
         << eval(kWorkSeen);
 
     eval(typeInto(2, "<p>mended</p>"));
-    EXPECT_TRUE(becomes("!" + held + " && document.querySelectorAll('.tryit iframe')[2].srcdoc === '<p>mended</p>'"))
+    EXPECT_TRUE(becomes("!" + held + " && " + tagwise_test::learnersCodeIn("document.querySelectorAll('.tryit iframe')[2]") +
+                        " === '<p>mended</p>'"))
         << eval("document.querySelectorAll('.tryit iframe')[2].srcdoc");
 }
 
@@ -1104,6 +1105,8 @@ public:
         EXPECT_TRUE(becomes("window.settledNow"));
         return eval("(() => { const body = document.body.cloneNode(true);"
                     " body.querySelectorAll('iframe').forEach((frame) => frame.removeAttribute('srcdoc'));"
+                    // A result's height follows its document.
+                    " body.querySelectorAll('.tryit-result').forEach((holder) => holder.style.removeProperty('height'));"
                     " return body.innerHTML; })()");
     }
 };
@@ -1142,8 +1145,8 @@ TEST_F(LessonKit, aResultFrameIsMadeWhenTheResultIsFirstDrawn) {
     };
     const auto frameOf = [&](const char* id) { return example(id) + ".querySelector('iframe')"; };
     const auto drawn = [&](const char* id, const char* code) {
-        return "window.framesLoaded.includes('Result: Try it: " + std::string(id) + "') && " + frameOf(id) +
-               ".srcdoc === '<p>" + code + "</p>'";
+        return "window.framesLoaded.includes('Result: Try it: " + std::string(id) + "') && " +
+               tagwise_test::learnersCodeIn(frameOf(id)) + " === '<p>" + code + "</p>'";
     };
     const std::string framesNow = "[...document.querySelectorAll('.tryit iframe')].map((f) => f.title).join()";
     // Where what follows each example starts on the page.
@@ -1187,7 +1190,12 @@ TEST_F(LessonKit, aResultFrameIsMadeWhenTheResultIsFirstDrawn) {
         eval(std::string(step.act) + "; true");
         EXPECT_TRUE(becomes(drawn(step.id, step.code))) << step.id << ": frames " << eval(framesNow);
         EXPECT_EQ(eval(framesNow), "\"" + std::string(step.frames) + "\"") << step.id;
-        EXPECT_EQ(eval(frameOf(step.id) + ".getAttribute('sandbox')"), "\"\"") << step.id;
+        // Made with its sandbox, which lets only the kit's own script run
+        // (the result measuring itself) where the example runs none.
+        EXPECT_EQ(eval(frameOf(step.id) + ".getAttribute('sandbox')"), "\"allow-scripts\"") << step.id;
+        EXPECT_EQ(eval(frameOf(step.id) + ".srcdoc.startsWith('<meta http-equiv=\"Content-Security-Policy\" content=\"script-src \\'nonce-')"),
+                  "true")
+            << step.id;
         EXPECT_EQ(eval(places), before) << step.id << ": the page moved as the result came";
     }
 }

@@ -40,6 +40,48 @@
     return { element: room, add };
   }
 
+  // src/lesson/copy.js
+  // Copy: an example's code onto the clipboard, the way a learner takes it
+  // out to a real browser or an editor of their own. The page's scripts
+  // have no clipboard of their own in the view; a copy made from the
+  // learner's click is the page's copy command on a selection, as Ctrl+C
+  // would make it: of a textarea made for it, out of sight, so that the
+  // editor's own selection and scroll stay as they were.
+  // How long the button says it has copied.
+  var SAID_MS = 2e3;
+  function copyButton(title, text) {
+    const copy = button("tryit-copy", "Copy", title);
+    const status = element("span", "visually-hidden");
+    status.setAttribute("aria-live", "polite");
+    let timer = 0;
+    copy.addEventListener("click", () => {
+      const scratch = element("textarea", "tryit-copy-scratch");
+      scratch.value = text();
+      scratch.setAttribute("readonly", "");
+      scratch.setAttribute("aria-hidden", "true");
+      scratch.tabIndex = -1;
+      document.body.append(scratch);
+      scratch.focus({ preventScroll: true });
+      scratch.select();
+      let copied = false;
+      try {
+        copied = document.execCommand("copy");
+      } catch (error) {
+        copied = false;
+      }
+      scratch.remove();
+      copy.focus({ preventScroll: true });
+      copy.textContent = copied ? "Copied" : "Failed";
+      status.textContent = copied ? "The code is on the clipboard." : "The code could not be copied: select it and press Ctrl+C.";
+      clearTimeout(timer);
+      timer = setTimeout(() => {
+        copy.textContent = "Copy";
+        status.textContent = "";
+      }, SAID_MS);
+    });
+    return [copy, status];
+  }
+
   // src/lesson/first-script.js
   // Where the kit's own script goes in a result's document: before the
   // learner's code can leave a comment or an element such as <title> open;
@@ -49,11 +91,18 @@
   // sent as its source text, so `fn` may use nothing from the kit (see
   // frame/).
   function withScriptFirst(code, fn, ...args) {
+    return withFirst(code, "<script>" + callText(fn, args) + "<\/script>");
+  }
+  // The source text of `fn` called with `args`.
+  function callText(fn, args) {
     // No "<\/script>" in an argument (a selector or pattern) may end the
     // script early.
-    const script = "<script>(" + fn + ")(" + args.join(", ").replace(/</g, "\\u003c") + ");<\/script>";
+    return "(" + fn + ")(" + args.join(", ").replace(/</g, "\\u003c") + ");";
+  }
+  // `code` with `markup` before it (after its doctype).
+  function withFirst(code, markup) {
     const head = code.match(LEADING_DOCTYPE)[0];
-    return head + script + code.slice(head.length);
+    return head + markup + code.slice(head.length);
   }
   function lineBreaks(text) {
     let count = 0;
@@ -548,6 +597,116 @@
     return SANDBOX_TOKENS.filter((token) => asked.includes(token)).join(" ");
   }
 
+  // src/lesson/frame/report-height.js
+  // Runs first in a result frame, as source text: it may use nothing from
+  // the kit (no imports here, nothing but its arguments and the frame's own
+  // globals). Tells the lesson page how tall the result's document is, once
+  // it is built and whenever that changes, so that the frame can grow to
+  // it: from outside, a frame of another origin shows nothing of its
+  // document. Past the frame's height the document's scrolling height is
+  // its height; short of it, its root's box.
+  function reportHeight(token) {
+    document.currentScript.remove();
+    let told = -1;
+    function tell() {
+      const root = document.documentElement;
+      const height = root.scrollHeight > root.clientHeight ? root.scrollHeight : Math.ceil(root.getBoundingClientRect().height);
+      if (height === told) return;
+      told = height;
+      parent.postMessage({ tagwiseHeight: token, height }, "*");
+    }
+    addEventListener("DOMContentLoaded", () => {
+      tell();
+      new ResizeObserver(tell).observe(document.documentElement);
+    });
+    addEventListener("load", tell);
+  }
+
+  // src/lesson/result-size.js
+  // A result as tall as its document, from the height the lesson gives it
+  // up to the view's: the lines a learner adds show without scrolling the
+  // frame. The frame's document says how tall it is (frame/report-height.js).
+  //
+  // A result that runs no scripts could not say so: its frame runs the
+  // kit's one script all the same, and nothing else. Its sandbox gets
+  // allow-scripts (never allow-same-origin), and its document a policy,
+  // first of all, that lets only scripts bearing a number made for this one
+  // document run: the learner's scripts, event handler attributes and
+  // javascript: addresses stay as dead as the sandbox left them.
+  var documents = 0;
+  function nonce() {
+    const bytes = new Uint8Array(16);
+    crypto.getRandomValues(bytes);
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+  }
+  // Sizes `holder` to what the frame (`frame()`, null until the result is
+  // first drawn) says of the document it was last given (see prepare).
+  function resultSizer(holder, frame) {
+    let expected = 0;
+    // The height the lesson gave the result, read before it first grows.
+    let given = null;
+    addEventListener("message", (event) => {
+      const shown = frame();
+      if (!shown || event.source !== shown.contentWindow || !event.data) return;
+      if (!expected || event.data.tagwiseHeight !== expected) return;
+      const height = Number(event.data.height);
+      if (!Number.isFinite(height) || height < 0) return;
+      if (given === null) given = holder.clientHeight;
+      // The holder's borders included, no taller than the view.
+      const view = document.documentElement.clientHeight - (holder.offsetHeight - holder.clientHeight);
+      const next = Math.max(given, Math.min(Math.ceil(height), view));
+      const before = holder.clientHeight;
+      if (next === before) return;
+      // A result wholly above the view grows or shrinks out of sight:
+      // what the learner sees stays where it is. (One partly in view
+      // grows at its bottom, under what shows of it; an example the
+      // learner is at work in is kept in view by example.js.)
+      const above = holder.getBoundingClientRect().bottom <= 0;
+      holder.style.height = next + "px";
+      if (above) scrollBy(0, next - before);
+    });
+    return {
+      // The document and sandbox to give the frame for `text` and the
+      // sandbox the learner's code runs in.
+      prepare(text, sandbox) {
+        expected = ++documents;
+        if (sandbox.split(" ").includes("allow-scripts")) {
+          return { text: withFirst(text, "<script>" + callText(reportHeight, [expected]) + "<\/script>"), sandbox };
+        }
+        const number = nonce();
+        const policy = `<meta http-equiv="Content-Security-Policy" content="script-src 'nonce-` + number + `'">`;
+        const script = '<script nonce="' + number + '">' + callText(reportHeight, [expected]) + "<\/script>";
+        return { text: withFirst(text, policy + script), sandbox: (sandbox + " allow-scripts").trim() };
+      }
+    };
+  }
+
+  // src/lesson/room.js
+  // Room for an example's code: its box (the textarea, then the editor)
+  // grows with the code as far as the code and the top RESULT_IN_VIEW_PX of
+  // its result still fit in the view together, then scrolls inside. What
+  // lies between the two (the buttons, a challenge's feedback) is measured,
+  // not guessed; a solution shown between them is not counted, since the
+  // code and its solution are what the learner then compares.
+  // The editor's focus ring is drawn outside its box.
+  var RING_PX = 4;
+  // How tall the code of the example in `box` may be, from the layout as it
+  // is: a read, no write.
+  function roomFor(box) {
+    const code = box.querySelector(".tryit-code") || box.querySelector("textarea");
+    const holder = box.querySelector(".tryit-result");
+    if (!code || !holder) return null;
+    let between = holder.getBoundingClientRect().top - code.getBoundingClientRect().bottom;
+    const solution = box.querySelector(".tryit-solution-shown:not([hidden])");
+    if (solution) between -= solution.getBoundingClientRect().height + parseFloat(getComputedStyle(solution).marginBottom);
+    return Math.floor(document.documentElement.clientHeight - RESULT_IN_VIEW_PX - between - RING_PX);
+  }
+  // The code's box in `box` stops at `room` px (both the textarea and the
+  // editor read it).
+  function giveRoom(box, room) {
+    if (room !== null) box.style.setProperty("--code-max", room + "px");
+  }
+
   // src/lesson/work.js
   // The learner's work.
   //
@@ -711,6 +870,23 @@
   // Live examples: the code (a textarea, then the editor), its buttons, and
   // its result frame.
   var exampleCount = 0;
+  // The page grows and shrinks under the code the learner is typing in (a
+  // result above it growing to its document, the editor measuring its
+  // lines): the code and the top of its result stay in view. Only once the
+  // learner has typed there, as keepInView itself.
+  var typedIn = null;
+  var pageWatched = false;
+  function watchThePage() {
+    if (pageWatched) return;
+    pageWatched = true;
+    new ResizeObserver(() => {
+      const box = typedIn;
+      const active = document.activeElement;
+      if (!box || !active || !box.contains(active) || !active.closest(".tryit-code, .tryit textarea")) return;
+      const holder = box.querySelector(".tryit-result");
+      if (holder) keepInView(box, holder);
+    }).observe(document.body);
+  }
   // Every example's textarea, in document order (see fitting.js).
   var exampleAreas = [];
   // The code of an example as the learner edits it. Until an editor takes
@@ -733,6 +909,7 @@
     if (!area || box.querySelector(".tryit-result")) return;
     exampleCount += 1;
     const number = exampleCount;
+    watchThePage();
     const label = box.querySelector("label");
     const title = label ? label.textContent.trim() : "Example " + number;
     if (!area.id) area.id = "tryit-code-" + number;
@@ -751,7 +928,7 @@
     const bar = element("div", "tryit-bar");
     const run = button("tryit-run", "Run", title);
     const reset = button("tryit-reset", "Reset", title);
-    bar.append(run, reset);
+    bar.append(run, ...copyButton(title, () => code.text()), reset);
     const hint = element("span", "tryit-hint", "Edit the code; the result follows. Ctrl+Enter runs it.");
     hint.id = "tryit-hint-" + number;
     area.setAttribute("aria-describedby", hint.id);
@@ -811,10 +988,12 @@
         frame.addEventListener("load", loaded);
         if (challenge) challenge.watch(frame);
       }
-      frame.setAttribute("sandbox", next.sandbox);
-      frame.srcdoc = next.text;
+      const sized = sizer.prepare(next.text, next.sandbox);
+      frame.setAttribute("sandbox", sized.sandbox);
+      frame.srcdoc = sized.text;
       if (first) holder.append(frame);
     }
+    const sizer = resultSizer(holder, () => frame);
     const stopped = loopStopNotice(() => frame);
     let renders = 0;
     function render() {
@@ -839,6 +1018,7 @@
       clearTimeout(timer);
       timer = setTimeout(render, TYPING_PAUSE_MS);
       if (challenge) challenge.edited();
+      typedIn = box;
       keepInView(box, holder);
     }
     function replace(text) {
@@ -878,6 +1058,10 @@
     function takeOver(editor) {
       if (!editor || !area.isConnected) return;
       const place = element("div", "tryit-code");
+      // No shorter than the textarea it replaces, whose lines are a few
+      // pixels taller, while the room allows: what lies below (the
+      // result the pointer may be on its way to) stays where it was.
+      place.style.minHeight = "min(" + area.offsetHeight + "px, var(--code-max))";
       area.before(place);
       if (label && !label.id) label.id = area.id + "-label";
       const focused = document.activeElement === area;
@@ -939,6 +1123,7 @@
   // character, or a double click's word, landing elsewhere).
   function keepInView(box, holder) {
     requestAnimationFrame(() => {
+      giveRoom(box, roomFor(box));
       const code = box.querySelector(".tryit-code") || box.querySelector("textarea");
       const top = Math.floor(code.getBoundingClientRect().top);
       const bottom = Math.ceil(holder.getBoundingClientRect().top + Math.min(RESULT_IN_VIEW_PX, holder.offsetHeight));
@@ -1168,10 +1353,26 @@
   // layout knows: each example's box grows by them where the view has room,
   // so that its code shows whole before the editor (which wraps and grows
   // alike) takes its place. All read first, then all grown: one layout.
+  // Every example's room, anew: all read, then all given.
+  function fitRooms(areas) {
+    const boxes = areas.map((area) => area.closest(".tryit"));
+    const rooms = boxes.map((box) => box ? roomFor(box) : null);
+    boxes.forEach((box, i) => {
+      if (box) giveRoom(box, rooms[i]);
+    });
+  }
+  // The view's height in CSS pixels changes with the zoom.
+  var refit = 0;
+  addEventListener("resize", () => {
+    cancelAnimationFrame(refit);
+    refit = requestAnimationFrame(() => fitRooms(exampleAreas));
+  });
   var fitted = 0;
   function fitCode() {
     const areas = exampleAreas.slice(fitted);
     fitted = exampleAreas.length;
+    // The room first (room.js), which the rows then grow into.
+    fitRooms(areas);
     const growth = areas.map((area) => {
       const over = area.scrollHeight - area.clientHeight;
       const style = getComputedStyle(area);
@@ -1407,9 +1608,11 @@
   // One module a concern: settings.js (times, sizes, the scripts beside the
   // kit), work.js (the learner's work, told to the program), dom.js,
   // sandbox.js (what a result may do), scripts.js (loading those scripts),
-  // example.js (the code, its buttons and its result), loops.js (the loop
-  // guard's use), first-script.js (what the kit puts first in a result's
-  // document), mistakes.js (what went wrong, in words), challenges.js, quizzes.js, fitting.js (rows for wrapped
+  // example.js (the code, its buttons and its result), copy.js, room.js (how
+  // tall the code may be), result-size.js (the result as tall as its
+  // document), loops.js (the loop guard's use), first-script.js (what the kit
+  // puts first in a result's document), mistakes.js (what went wrong, in
+  // words), challenges.js, quizzes.js, fitting.js (rows for wrapped
   // lines), setup.js (when each part is set up). frame/ holds what is sent
   // into result frames as source text: it imports nothing.
   document.documentElement.classList.add("js");

@@ -1,14 +1,36 @@
 // Live examples: the code (a textarea, then the editor), its buttons, and
 // its result frame.
+import {copyButton} from "./copy.js";
 import {button, element} from "./dom.js";
 import {loopStopNotice, withLoopsGuarded} from "./loops.js";
 import {mistakeLine} from "./mistakes.js";
 import {sandboxFor} from "./sandbox.js";
+import {resultSizer} from "./result-size.js";
+import {giveRoom, roomFor} from "./room.js";
 import {loadEditor} from "./scripts.js";
 import {ENGINE_STOPPED, LOAD_WAIT_MS, RESULT_IN_VIEW_PX, TYPING_PAUSE_MS} from "./settings.js";
 import {codeGivenBack, exampleGivesBack, keepCode, keepRunning, resultLoaded, settleLater} from "./work.js";
 
 let exampleCount = 0;
+
+// The page grows and shrinks under the code the learner is typing in (a
+// result above it growing to its document, the editor measuring its
+// lines): the code and the top of its result stay in view. Only once the
+// learner has typed there, as keepInView itself.
+let typedIn = null;
+let pageWatched = false;
+function watchThePage() {
+    if (pageWatched) return;
+    pageWatched = true;
+    new ResizeObserver(() => {
+        const box = typedIn;
+        const active = document.activeElement;
+        if (!box || !active || !box.contains(active) || !active.closest(".tryit-code, .tryit textarea")) return;
+        const holder = box.querySelector(".tryit-result");
+        if (holder) keepInView(box, holder);
+    }).observe(document.body);
+}
+
 // Every example's textarea, in document order (see fitting.js).
 export const exampleAreas = [];
 
@@ -33,6 +55,7 @@ export function setUpExample(box, challenge) {
     if (!area || box.querySelector(".tryit-result")) return;
     exampleCount += 1;
     const number = exampleCount;
+    watchThePage();
     const label = box.querySelector("label");
     const title = label ? label.textContent.trim() : "Example " + number;
 
@@ -53,7 +76,7 @@ export function setUpExample(box, challenge) {
     const bar = element("div", "tryit-bar");
     const run = button("tryit-run", "Run", title);
     const reset = button("tryit-reset", "Reset", title);
-    bar.append(run, reset);
+    bar.append(run, ...copyButton(title, () => code.text()), reset);
     const hint = element("span", "tryit-hint", "Edit the code; the result follows. Ctrl+Enter runs it.");
     hint.id = "tryit-hint-" + number;
     area.setAttribute("aria-describedby", hint.id);
@@ -115,10 +138,12 @@ export function setUpExample(box, challenge) {
             frame.addEventListener("load", loaded);
             if (challenge) challenge.watch(frame);
         }
-        frame.setAttribute("sandbox", next.sandbox);
-        frame.srcdoc = next.text;
+        const sized = sizer.prepare(next.text, next.sandbox);
+        frame.setAttribute("sandbox", sized.sandbox);
+        frame.srcdoc = sized.text;
         if (first) holder.append(frame);
     }
+    const sizer = resultSizer(holder, () => frame);
     const stopped = loopStopNotice(() => frame);
     let renders = 0;
     function render() {
@@ -143,6 +168,7 @@ export function setUpExample(box, challenge) {
         clearTimeout(timer);
         timer = setTimeout(render, TYPING_PAUSE_MS);
         if (challenge) challenge.edited();
+        typedIn = box;
         keepInView(box, holder);
     }
     function replace(text) {
@@ -185,6 +211,10 @@ export function setUpExample(box, challenge) {
     function takeOver(editor) {
         if (!editor || !area.isConnected) return;
         const place = element("div", "tryit-code");
+        // No shorter than the textarea it replaces, whose lines are a few
+        // pixels taller, while the room allows: what lies below (the
+        // result the pointer may be on its way to) stays where it was.
+        place.style.minHeight = "min(" + area.offsetHeight + "px, var(--code-max))";
         area.before(place);
         if (label && !label.id) label.id = area.id + "-label";
         const focused = document.activeElement === area;
@@ -250,6 +280,7 @@ export function setUpExample(box, challenge) {
 // character, or a double click's word, landing elsewhere).
 function keepInView(box, holder) {
     requestAnimationFrame(() => {
+        giveRoom(box, roomFor(box));
         const code = box.querySelector(".tryit-code") || box.querySelector("textarea");
         const top = Math.floor(code.getBoundingClientRect().top);
         const bottom = Math.ceil(holder.getBoundingClientRect().top + Math.min(RESULT_IN_VIEW_PX, holder.offsetHeight));

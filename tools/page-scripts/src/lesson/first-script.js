@@ -7,11 +7,20 @@ const LEADING_DOCTYPE = /^(\s*(?:<!--[\s\S]*?-->\s*)*<!doctype[^>]*>)?/i;
 // sent as its source text, so `fn` may use nothing from the kit (see
 // frame/).
 export function withScriptFirst(code, fn, ...args) {
+    return withFirst(code, "<script>" + callText(fn, args) + "</script>");
+}
+
+// The source text of `fn` called with `args`.
+export function callText(fn, args) {
     // No "</script>" in an argument (a selector or pattern) may end the
     // script early.
-    const script = "<script>(" + fn + ")(" + args.join(", ").replace(/</g, "\\u003c") + ");</script>";
+    return "(" + fn + ")(" + args.join(", ").replace(/</g, "\\u003c") + ");";
+}
+
+// `code` with `markup` before it (after its doctype).
+export function withFirst(code, markup) {
     const head = code.match(LEADING_DOCTYPE)[0];
-    return head + script + code.slice(head.length);
+    return head + markup + code.slice(head.length);
 }
 
 function lineBreaks(text) {

@@ -10,9 +10,11 @@
 // One module a concern: settings.js (times, sizes, the scripts beside the
 // kit), work.js (the learner's work, told to the program), dom.js,
 // sandbox.js (what a result may do), scripts.js (loading those scripts),
-// example.js (the code, its buttons and its result), loops.js (the loop
-// guard's use), first-script.js (what the kit puts first in a result's
-// document), mistakes.js (what went wrong, in words), challenges.js, quizzes.js, fitting.js (rows for wrapped
+// example.js (the code, its buttons and its result), copy.js, room.js (how
+// tall the code may be), result-size.js (the result as tall as its
+// document), loops.js (the loop guard's use), first-script.js (what the kit
+// puts first in a result's document), mistakes.js (what went wrong, in
+// words), challenges.js, quizzes.js, fitting.js (rows for wrapped
 // lines), setup.js (when each part is set up). frame/ holds what is sent
 // into result frames as source text: it imports nothing.
 import {setUpWhenParsed} from "./setup.js";
