@@ -22,18 +22,23 @@
 #include <wx/nativewin.h>
 
 #include "containment_webkitgtk.h"
+#include "context_menu_webkitgtk.h"
 #include "engine_gone_notice_gtk.h"
 #include "engine_settings.h"
 #include "hang_watch.h"
 #include "injected_scripts.h"
+#include "learner_texts.h"
 #include "lesson_scheme.h"
 #include "lesson_scheme_webkitgtk.h"
+#include "navigation_policy_webkitgtk.h"
 #include "page_zoom_webkitgtk.h"
 #include "platform/process_times.h"
 #include "platform/processes.h"
+#include "restart_policy.h"
 #include "watchdog.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
+#include "work_store.h"
 
 namespace lesson_view {
 
@@ -58,12 +63,6 @@ std::optional<FileStamp> stampOf(const std::string& path) {
     return stamp;
 }
 
-// The URL without its fragment: a jump within a page leaves it the same page.
-std::string withoutFragment(const char* uri) {
-    const std::string text = uri ? uri : "";
-    return text.substr(0, text.find('#'));
-}
-
 class WebKitBrowser;
 
 // One page file in a view of its own. Views are never destroyed before the
@@ -80,19 +79,12 @@ struct Page {
     bool stopping = false;  // a load that would leave the page was refused
     bool strayed = false;   // its view committed something else, to be left once that load ends
     gint64 broughtBackAt = 0;  // when it was last loaded again for having strayed
-    bool suspect = false;   // on screen when the engine had to be stopped
     bool stoppedShown = false;  // the view shows our page that says why it was stopped
     bool loadDue = false;   // brought to the front; its load starts once it is drawn
     WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
     // The view's own content, so that a message of its scripts names it.
     WebKitUserContentManager* content = nullptr;
-    // What the learner did in the page, as the lesson kit last told it (the
-    // examples' code, quiz answers, scroll): text from the page, never read
-    // here. Given back only to the page loaded again because the engine was
-    // stopped, its file unchanged.
-    std::string work;
-    bool offerWork = false;
-    bool stoppedOnScreen = false;  // the last time the engine was stopped
+    WorkStore work;  // what the learner did in the page
 };
 
 // The engine's helper processes: the program's children that WebKit
@@ -117,18 +109,15 @@ std::vector<EngineProcess> lookAtEngine() {
     return engine;
 }
 
-// Why the engine's web process stopped, in words for a beginner.
-const char* stoppedMessage(WebKitWebProcessTerminationReason reason) {
+// Why the engine's web process stopped, as the view tells it.
+StopCause causeOf(WebKitWebProcessTerminationReason reason) {
     switch (reason) {
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
-        return "This page asked for more memory than Tagwise lets a page have, so Tagwise stopped it. "
-               "A script in the page, or in one of its examples, may keep adding to a list that never ends.";
+        return StopCause::memory;
     case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
-        return "This page never finished: a script in the page, or in one of its examples, kept running "
-               "without end &mdash; check for a loop that never stops. Tagwise stopped it so that the rest "
-               "of the program keeps working.";
+        return StopCause::hung;
     default:
-        return "This page stopped unexpectedly.";
+        return StopCause::other;
     }
 }
 
@@ -154,9 +143,6 @@ class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     // that it is stopped near the bound and not far past it.
     static constexpr guint kCloseWatchMs = 50;
     static constexpr std::uintmax_t kCloseWatchBytes = EngineWatch::kMemoryBound / 2;
-    // A lesson's work takes a few kilobytes; the bound keeps a page from
-    // parking memory in the program.
-    static constexpr gsize kMostWorkBytes = gsize(1) << 20;
     // The next view is made this long after the page on screen has loaded,
     // so that the page's own examples are drawn first.
     static constexpr guint kSpareAfterMs = 200;
@@ -239,7 +225,7 @@ public:
             if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
             page->path = path;
         }
-        if (page != m_shown) m_shown->suspect = false;
+        m_restarts.sectionChosen(page != m_shown);
         if (!isCurrent(*page)) {
             if (page == m_shown)
                 load(*page);
@@ -359,7 +345,7 @@ private:
         webkit_settings_set_enable_developer_extras(settings, FALSE);
         switchOffUnused(settings);
         refusePermissions(page->view);
-        g_signal_connect(page->view, "context-menu", G_CALLBACK(&WebKitBrowser::contextMenu), nullptr);
+        trimContextMenu(page->view);
         // print() opens nothing: no dialog the learner did not ask for.
         g_signal_connect(page->view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*) { return TRUE; }),
                          nullptr);
@@ -397,8 +383,7 @@ private:
             gtk_widget_destroy(GTK_WIDGET(old));
             makeView(page, m_shown->view);
             page->failed = true;  // loaded again when next shown
-            page->offerWork = true;
-            page->stoppedOnScreen = false;
+            page->work.pageStopped(false);
             page->loading = false;
             page->stopping = false;
             page->strayed = false;
@@ -436,10 +421,7 @@ private:
     // of the page is no use to this one.
     static void restamp(Page& page) {
         const std::optional<FileStamp> stamp = stampOf(page.path);
-        if (stamp != page.stamp) {
-            page.work.clear();
-            page.offerWork = false;
-        }
+        if (stamp != page.stamp) page.work.fileChanged();
         page.stamp = stamp;
     }
 
@@ -565,8 +547,7 @@ private:
         if (event == WEBKIT_LOAD_STARTED) page->loading = true;
         // Only a running web process commits a load: the engine can start.
         if (event == WEBKIT_LOAD_COMMITTED) {
-            b->m_engineRan = true;
-            b->m_engineGone = false;
+            b->m_restarts.engineRan();
             if (!showsItsPage(*page)) {
                 page->strayed = true;
                 webkit_web_view_stop_loading(page->view);
@@ -595,8 +576,7 @@ private:
     // commit in the main frame with no answer to decide on: a page, or a
     // URI dropped on it, could leave the view blank for good that way.
     static bool showsItsPage(const Page& page) {
-        return page.path.empty() ||
-               withoutFragment(webkit_web_view_get_uri(page.view)) == lesson_scheme::urlForPath(page.path);
+        return page.path.empty() || addressesPage(webkit_web_view_get_uri(page.view), page.path);
     }
 
     // The page on screen is loaded again at once; one out of sight when it
@@ -612,8 +592,7 @@ private:
         if (page.broughtBackAt && now - page.broughtBackAt < HangWatch::kComingUp.count()) {
             page.broughtBackAt = 0;
             page.failed = true;
-            showStopped(page, "This page kept leaving itself: a script in it sends the view somewhere else "
-                              "each time the page loads, so Tagwise stopped loading it.");
+            showStopped(page, StopCause::keptLeaving);
             return;
         }
         page.broughtBackAt = now;
@@ -708,29 +687,21 @@ private:
         b->m_hang.probeAnswered();
     }
 
-    // The shared web process ended: every kept page is loaded again when next
-    // shown. The page on screen is loaded again at once; if the process has
-    // to be stopped again while it is still on screen, it is the cause, and
-    // the view says so instead. An engine that cannot run even that page of
-    // ours, or that dies again before it ran anything at all once it was
-    // started again, is not started any more: each start would die as soon
-    // (a broken graphics driver, say), twenty times a second. The view says
-    // so in words of its own, and tries once more only when the learner
-    // chooses a section.
+    // The shared web process ended: every kept page is loaded again when
+    // next shown; what becomes of the page on screen, RestartPolicy says.
     static void terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
         auto* page = static_cast<Page*>(data);
         WebKitBrowser* b = page->browser;
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) reason = b->m_stopReason;
         // Every view hears of the one process's end; the one on screen tells.
-        bool ranNothing = false;
+        AfterEngineEnd after = AfterEngineEnd::nothing;
         if (page == b->m_shown) {
             b->m_engineWatch.engineStarted();
             if (b->m_onStopped) b->m_onStopped();
-            ranNothing = !std::exchange(b->m_engineRan, false);
+            after = b->m_restarts.engineEnded(!page->path.empty(), page->stoppedShown);
         }
         page->failed = true;
-        page->offerWork = true;
-        page->stoppedOnScreen = page == b->m_shown;
+        page->work.pageStopped(page == b->m_shown);
         page->loading = false;
         page->stopping = false;
         page->strayed = false;
@@ -738,38 +709,34 @@ private:
             webkit_script_dialog_unref(page->dialog);
             page->dialog = nullptr;
         }
-        if (page != b->m_shown || page->path.empty()) return;
-        if (page->stoppedShown || (ranNothing && (page->suspect || b->m_engineGone))) {
+        switch (after) {
+        case AfterEngineEnd::nothing:
+            return;
+        case AfterEngineEnd::giveUp:
             b->giveUp();
             return;
-        }
-        if (!page->suspect) {
-            page->suspect = true;
+        case AfterEngineEnd::reload:
             b->load(*page);
             b->awaitShown();
             return;
+        case AfterEngineEnd::showWhyStopped:
+            showStopped(*page, causeOf(reason));
+            return;
         }
-        showStopped(*page, stoppedMessage(reason));
     }
 
     // Our page that says why the page was stopped, in its place, under its
     // address; the page itself loads again when next chosen.
-    static void showStopped(Page& page, const char* why) {
-        const std::string html =
-            std::string("<!doctype html><html lang=en><meta charset=utf-8><title>Stopped</title>"
-                        "<body style='font:16px sans-serif;margin:2em;line-height:1.4'><h1 style='font-size:1.3em'>"
-                        "This page was stopped</h1><p>") +
-            why + "<p>The other sections still work. Choose this section again to load the page afresh.";
+    static void showStopped(Page& page, StopCause cause) {
         page.loading = true;
         page.stoppedShown = true;
-        webkit_web_view_load_alternate_html(page.view, html.c_str(), lesson_scheme::urlForPath(page.path).c_str(),
-                                            nullptr);
+        webkit_web_view_load_alternate_html(page.view, stoppedPage(cause).c_str(),
+                                            lesson_scheme::urlForPath(page.path).c_str(), nullptr);
     }
 
     // The engine cannot run: our notice goes in front of the views, and
     // nothing starts a web process until the learner chooses a section.
     void giveUp() {
-        m_engineGone = true;
         m_hang.engineStopped();
         // A view made ready would start the engine for nothing.
         if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
@@ -788,83 +755,10 @@ private:
         return FALSE;  // let WebKit show its error page
     }
 
-    // The one place that decides what may load inside the views: our own
-    // lesson files and what pages build in memory (srcdoc frames, data: and
-    // blob: URLs); no new windows. And a view shows its own page and nothing
-    // else: a link, form, refresh, history step or dropped URI that would
-    // take it elsewhere is refused once its answer arrives, before anything
-    // changes on screen (the request tells nothing of its frame, the answer
-    // does; what has no answer, about:blank, is left at its commit, see
-    // showsItsPage). A jump within the page is no load.
-    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer data) {
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
         auto* page = static_cast<Page*>(data);
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-            // What a frame cannot show, the engine would offer to save.
-            if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
-                webkit_policy_decision_ignore(decision);
-                return TRUE;
-            }
-            if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
-            const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-            if (!page->path.empty() && withoutFragment(uri) == lesson_scheme::urlForPath(page->path)) return FALSE;
-            page->stopping = true;
-        } else {
-            WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-                WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-            const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-            if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && lesson_scheme::mayLoadInView(uri ? uri : ""))
-                return FALSE;
-        }
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-    }
-
-    // The menu keeps what edits, copies and plays; nothing in it leaves the
-    // page (Back, Forward, opening or downloading links, pictures and media,
-    // the inspector).
-    static gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                                gpointer) {
-        static constexpr WebKitContextMenuAction kKept[] = {
-            WEBKIT_CONTEXT_MENU_ACTION_COPY,
-            WEBKIT_CONTEXT_MENU_ACTION_CUT,
-            WEBKIT_CONTEXT_MENU_ACTION_PASTE,
-            WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT,
-            WEBKIT_CONTEXT_MENU_ACTION_DELETE,
-            WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL,
-            WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS,
-            WEBKIT_CONTEXT_MENU_ACTION_UNICODE,
-            WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
-            WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS,
-            WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND,
-            WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING,
-            WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING,
-            WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR,
-            WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD,
-            WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
-            WEBKIT_CONTEXT_MENU_ACTION_MEDIA_PLAY,
-            WEBKIT_CONTEXT_MENU_ACTION_MEDIA_PAUSE,
-            WEBKIT_CONTEXT_MENU_ACTION_MEDIA_MUTE,
-            WEBKIT_CONTEXT_MENU_ACTION_TOGGLE_MEDIA_CONTROLS,
-            WEBKIT_CONTEXT_MENU_ACTION_TOGGLE_MEDIA_LOOP,
-        };
-        std::vector<WebKitContextMenuItem*> dropped;
-        bool separatorDue = false;  // a separator kept only between kept items
-        for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
-            auto* item = static_cast<WebKitContextMenuItem*>(i->data);
-            const WebKitContextMenuAction action = webkit_context_menu_item_get_stock_action(item);
-            const bool separator = webkit_context_menu_item_is_separator(item);
-            const bool kept = !separator && std::find(std::begin(kKept), std::end(kKept), action) != std::end(kKept);
-            if (separator && !separatorDue) dropped.push_back(item);
-            if (!separator && !kept) dropped.push_back(item);
-            if (kept || separator) separatorDue = kept;
-        }
-        for (WebKitContextMenuItem* item : dropped) webkit_context_menu_remove(menu, item);
-        GList* last = g_list_last(webkit_context_menu_get_items(menu));
-        if (last && webkit_context_menu_item_is_separator(static_cast<WebKitContextMenuItem*>(last->data)))
-            webkit_context_menu_remove(menu, static_cast<WebKitContextMenuItem*>(last->data));
-        return webkit_context_menu_get_n_items(menu) == 0;  // TRUE: no menu at all
+        return decideNavigation(decision, type, page->path, page->stopping);
     }
 
     // The lesson kit's messages, through keep_work.js: a string is the
@@ -880,20 +774,16 @@ private:
             GBytes* bytes = jsc_value_to_string_as_bytes(value);
             gsize size = 0;
             const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-            if (text && size <= kMostWorkBytes)
-                page->work.assign(text, size);
-            else
-                page->work.clear();  // better nothing than an older account
+            page->work.told(text ? std::string_view(text, size) : std::string_view());
             g_bytes_unref(bytes);
             return TRUE;
         }
-        if (!page->offerWork) page->work.clear();
-        page->offerWork = false;
+        const WorkStore::Answer kept = page->work.asked();
         JSCContext* context = jsc_value_get_context(value);
-        GBytes* bytes = g_bytes_new(page->work.data(), page->work.size());
+        GBytes* bytes = g_bytes_new(kept.work.data(), kept.work.size());
         JSCValue* work = jsc_value_new_string_from_bytes(context, bytes);
         g_bytes_unref(bytes);
-        JSCValue* onScreen = jsc_value_new_boolean(context, page->stoppedOnScreen);
+        JSCValue* onScreen = jsc_value_new_boolean(context, kept.stoppedOnScreen);
         JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
         jsc_value_object_set_property(answer, "work", work);
         jsc_value_object_set_property(answer, "stoppedOnScreen", onScreen);
@@ -917,8 +807,7 @@ private:
     WebKitUserScript* m_errorScript = nullptr;  // too, once the tests watch for errors
     GtkWidget* m_stack = nullptr;
     GtkWidget* m_notice = nullptr;  // in the stack, in front, while the engine cannot run
-    bool m_engineRan = false;       // the web process running now has committed a load
-    bool m_engineGone = false;      // given up since the engine last ran anything
+    RestartPolicy m_restarts;       // what follows an end of the web process
     wxNativeWindow* m_window = nullptr;
     std::vector<std::unique_ptr<Page>> m_pages;
     PageZoom m_zoom;  // of every view, all at one level
