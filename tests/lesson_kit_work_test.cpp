@@ -356,4 +356,43 @@ TEST_F(LessonKitWork, theScrollBarShowsOnAPageLongerThanTheView) {
         << "view " << text("innerWidth") << " px wide, page " << text("document.documentElement.clientWidth");
 }
 
+// A challenge's task, worded above its code, is read again under the code
+// while the learner works there, where the code grown to the view has
+// pushed the task out of sight; the code and the page stay as they were.
+TEST_F(LessonKitWork, aChallengesTaskIsReadUnderTheCode) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    const std::string challenge = "document.querySelector('[data-challenge]')";
+    const std::string box = challenge + ".querySelector('.tryit')";
+    const std::string panel = box + ".querySelector('.tryit-task-shown')";
+    const std::string taskButton = box + ".querySelector('.tryit-task')";
+    const std::string firstWords = challenge + ".querySelector('h2 + p').textContent.replace(/\\s+/g, ' ').trim()";
+    eval(box + ".scrollIntoView(); true");
+    wxUIActionSimulator().MouseMove(screenPoint(box + ".querySelector('textarea')"));
+    ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')")) << "no editor";
+    const std::string code = "<h1>My first page</h1>\n<p>Mine</p>";
+    eval("(() => { const content = " + box + ".querySelector('.cm-content'); content.focus();"
+         " document.execCommand('selectAll'); document.execCommand('insertText', false, " + jsString(code) +
+         "); return true; })()");
+    ASSERT_TRUE(becomes(codeOf(box) + " === " + jsString(code)));
+    ASSERT_EQ(text("!!" + taskButton), "true") << "no Task button";
+    EXPECT_EQ(text(taskButton + ".getAttribute('aria-expanded')"), "\"false\"");
+    const std::string codeTop = "Math.round(" + box + ".querySelector('.cm-editor').getBoundingClientRect().top)";
+    const std::string before = text(codeTop);
+    click(taskButton);
+    EXPECT_TRUE(becomes("!" + panel + ".hidden")) << "the task was not shown";
+    EXPECT_EQ(text(panel + ".textContent.replace(/\\s+/g, ' ').includes(" + firstWords + ")"), "true")
+        << text(panel + ".textContent");
+    EXPECT_EQ(text("(() => { const p = " + panel + ".getBoundingClientRect(), c = " + box +
+                   ".querySelector('.cm-editor').getBoundingClientRect(); return p.top >= c.bottom && p.top < innerHeight; })()"),
+              "true")
+        << "the task is not under the code, in the view";
+    EXPECT_EQ(text(codeTop), before) << "the code moved";
+    EXPECT_EQ(text(codeOf(box) + " === " + jsString(code)), "true") << "the code changed";
+    EXPECT_EQ(text(taskButton + ".getAttribute('aria-expanded')"), "\"true\"");
+    EXPECT_EQ(text(panel + ".querySelectorAll('.tryit-task-words [id]').length"), "0") << "the copy repeats the page's ids";
+    click(taskButton);
+    EXPECT_TRUE(becomes(panel + ".hidden")) << "the task stayed";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace

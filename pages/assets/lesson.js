@@ -686,8 +686,8 @@
   // grows with the code as far as the code and the top RESULT_IN_VIEW_PX of
   // its result still fit in the view together, then scrolls inside. What
   // lies between the two (the buttons, a challenge's feedback) is measured,
-  // not guessed; a solution shown between them is not counted, since the
-  // code and its solution are what the learner then compares.
+  // not guessed; a challenge's task or solution shown between them is not
+  // counted, since the learner then reads the code beside it.
   // The editor's focus ring is drawn outside its box.
   var RING_PX = 4;
   // How tall the code of the example in `box` may be, from the layout as it
@@ -697,8 +697,9 @@
     const holder = box.querySelector(".tryit-result");
     if (!code || !holder) return null;
     let between = holder.getBoundingClientRect().top - code.getBoundingClientRect().bottom;
-    const solution = box.querySelector(".tryit-solution-shown:not([hidden])");
-    if (solution) between -= solution.getBoundingClientRect().height + parseFloat(getComputedStyle(solution).marginBottom);
+    for (const shown of box.querySelectorAll(".tryit-shown:not([hidden])")) {
+      between -= shown.getBoundingClientRect().height + parseFloat(getComputedStyle(shown).marginBottom);
+    }
     return Math.floor(document.documentElement.clientHeight - RESULT_IN_VIEW_PX - between - RING_PX);
   }
   // The code's box in `box` stops at `room` px (both the textarea and the
@@ -1036,9 +1037,18 @@
         else challenge.showSolution(false);
       });
       bar.append(solution);
+      if (challenge.task) {
+        const task = button("tryit-task", "Task", title);
+        challenge.task.controlledBy(task, title);
+        task.addEventListener("click", () => {
+          if (challenge.task.shown) challenge.task.hide();
+          else challenge.task.show();
+        });
+        bar.append(task);
+      }
     }
     bar.append(hint);
-    const challengeParts = challenge ? [challenge.feedback, challenge.solution.element] : [];
+    const challengeParts = challenge ? [challenge.feedback, ...challenge.task ? [challenge.task.element] : [], challenge.solution.element] : [];
     area.after(bar, ...challengeParts, stopped.element, resultLabel, holder);
     area.addEventListener("input", edited);
     area.addEventListener("keydown", (event) => {
@@ -1247,6 +1257,7 @@
     // code passes, the challenge says the solution was shown.
     let solutionSeen = false;
     const solution = solutionPanel(solutionArea);
+    const task = taskPanel(container, box);
     function show(held) {
       lastHeld = held;
       const failed = held.indexOf(false);
@@ -1270,6 +1281,7 @@
     const challenge = {
       feedback: room.element,
       solution,
+      task,
       document(code) {
         token += 1;
         return withScriptFirst(code, checkResult, token, JSON.stringify(checks));
@@ -1300,27 +1312,24 @@
   var PASSED = "Passed: every check holds. Well done!";
   // Said before the first check that fails once the solution was shown.
   var SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
-  // The solution as the learner reads it under their code: the lesson's
-  // own, in a box that cannot be edited, shown and hidden again by the
-  // example's button. The learner's code is never touched.
+  // A panel under the learner's code, shown and hidden again by a button of
+  // the example's: what the learner reads beside the code without leaving
+  // it. `name` is the example's, for the button's accessible name.
   var panels = 0;
-  function solutionPanel(solutionArea) {
-    const panel = element("div", "tryit-solution-shown");
+  function shownPanel(className, labelText, content, showText, hideText) {
+    const panel = element("div", "tryit-shown " + className);
     panel.hidden = true;
     panels += 1;
-    const heading = element("p", "tryit-solution-label", "A solution, to compare with your code above");
-    heading.id = "tryit-solution-" + panels;
+    const heading = element("p", "tryit-shown-label", labelText);
+    heading.id = "tryit-shown-" + panels;
     panel.setAttribute("role", "region");
     panel.setAttribute("aria-labelledby", heading.id);
-    // Focusable, so that a long one scrolls by keyboard too.
-    const code = element("pre", "tryit-solution-code", solutionArea.defaultValue.replace(/\n$/, ""));
-    code.tabIndex = 0;
-    panel.append(heading, code);
+    panel.append(heading, content);
     let control = null;
     let title = "";
     function say(shown) {
       if (!control) return;
-      const text = shown ? "Hide the solution" : "Show a solution";
+      const text = shown ? hideText : showText;
       control.textContent = text;
       control.setAttribute("aria-label", text + ": " + title);
       control.setAttribute("aria-expanded", String(shown));
@@ -1346,6 +1355,40 @@
         return !panel.hidden;
       }
     };
+  }
+  // The solution as the learner reads it under their code: the lesson's
+  // own, in a box that cannot be edited. The learner's code is never
+  // touched.
+  function solutionPanel(solutionArea) {
+    // Focusable, so that a long one scrolls by keyboard too.
+    const code = element("pre", "tryit-solution-code", solutionArea.defaultValue.replace(/\n$/, ""));
+    code.tabIndex = 0;
+    return shownPanel(
+      "tryit-solution-shown",
+      "A solution, to compare with your code above",
+      code,
+      "Show a solution",
+      "Hide the solution"
+    );
+  }
+  // The challenge's task, as the lesson words it above the code: the code
+  // grows to fill the view as the learner works, and the task then lies
+  // above it, out of sight. Shown under the code, it is read without
+  // scrolling away from the work. Null where the challenge words no task.
+  function taskPanel(container, box) {
+    const words = [];
+    for (const node of container.children) {
+      if (node === box || node.contains(box)) break;
+      if (/^H[1-6]$/.test(node.tagName)) continue;
+      const copy = node.cloneNode(true);
+      copy.removeAttribute("id");
+      for (const named of copy.querySelectorAll("[id]")) named.removeAttribute("id");
+      words.push(copy);
+    }
+    if (!words.length) return null;
+    const content = element("div", "tryit-task-words");
+    content.append(...words);
+    return shownPanel("tryit-task-shown", "The task", content, "Task", "Hide the task");
   }
 
   // src/lesson/fitting.js

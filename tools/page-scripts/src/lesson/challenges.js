@@ -51,6 +51,7 @@ export function setUpChallenge(container) {
     // code passes, the challenge says the solution was shown.
     let solutionSeen = false;
     const solution = solutionPanel(solutionArea);
+    const task = taskPanel(container, box);
 
     function show(held) {
         lastHeld = held;
@@ -77,6 +78,7 @@ export function setUpChallenge(container) {
     const challenge = {
         feedback: room.element,
         solution,
+        task,
         document(code) {
             token += 1;
             return withScriptFirst(code, checkResult, token, JSON.stringify(checks));
@@ -109,27 +111,24 @@ const PASSED = "Passed: every check holds. Well done!";
 // Said before the first check that fails once the solution was shown.
 const SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
 
-// The solution as the learner reads it under their code: the lesson's
-// own, in a box that cannot be edited, shown and hidden again by the
-// example's button. The learner's code is never touched.
+// A panel under the learner's code, shown and hidden again by a button of
+// the example's: what the learner reads beside the code without leaving
+// it. `name` is the example's, for the button's accessible name.
 let panels = 0;
-function solutionPanel(solutionArea) {
-    const panel = element("div", "tryit-solution-shown");
+function shownPanel(className, labelText, content, showText, hideText) {
+    const panel = element("div", "tryit-shown " + className);
     panel.hidden = true;
     panels += 1;
-    const heading = element("p", "tryit-solution-label", "A solution, to compare with your code above");
-    heading.id = "tryit-solution-" + panels;
+    const heading = element("p", "tryit-shown-label", labelText);
+    heading.id = "tryit-shown-" + panels;
     panel.setAttribute("role", "region");
     panel.setAttribute("aria-labelledby", heading.id);
-    // Focusable, so that a long one scrolls by keyboard too.
-    const code = element("pre", "tryit-solution-code", solutionArea.defaultValue.replace(/\n$/, ""));
-    code.tabIndex = 0;
-    panel.append(heading, code);
+    panel.append(heading, content);
     let control = null;
     let title = "";
     function say(shown) {
         if (!control) return;
-        const text = shown ? "Hide the solution" : "Show a solution";
+        const text = shown ? hideText : showText;
         control.textContent = text;
         control.setAttribute("aria-label", text + ": " + title);
         control.setAttribute("aria-expanded", String(shown));
@@ -155,4 +154,35 @@ function solutionPanel(solutionArea) {
             return !panel.hidden;
         },
     };
+}
+
+// The solution as the learner reads it under their code: the lesson's
+// own, in a box that cannot be edited. The learner's code is never
+// touched.
+function solutionPanel(solutionArea) {
+    // Focusable, so that a long one scrolls by keyboard too.
+    const code = element("pre", "tryit-solution-code", solutionArea.defaultValue.replace(/\n$/, ""));
+    code.tabIndex = 0;
+    return shownPanel("tryit-solution-shown", "A solution, to compare with your code above", code,
+        "Show a solution", "Hide the solution");
+}
+
+// The challenge's task, as the lesson words it above the code: the code
+// grows to fill the view as the learner works, and the task then lies
+// above it, out of sight. Shown under the code, it is read without
+// scrolling away from the work. Null where the challenge words no task.
+function taskPanel(container, box) {
+    const words = [];
+    for (const node of container.children) {
+        if (node === box || node.contains(box)) break;
+        if (/^H[1-6]$/.test(node.tagName)) continue;
+        const copy = node.cloneNode(true);
+        copy.removeAttribute("id");
+        for (const named of copy.querySelectorAll("[id]")) named.removeAttribute("id");
+        words.push(copy);
+    }
+    if (!words.length) return null;
+    const content = element("div", "tryit-task-words");
+    content.append(...words);
+    return shownPanel("tryit-task-shown", "The task", content, "Task", "Hide the task");
 }

@@ -187,9 +187,20 @@ export function setUpExample(box, challenge) {
             else challenge.showSolution(false);
         });
         bar.append(solution);
+        if (challenge.task) {
+            const task = button("tryit-task", "Task", title);
+            challenge.task.controlledBy(task, title);
+            task.addEventListener("click", () => {
+                if (challenge.task.shown) challenge.task.hide();
+                else challenge.task.show();
+            });
+            bar.append(task);
+        }
     }
     bar.append(hint);
-    const challengeParts = challenge ? [challenge.feedback, challenge.solution.element] : [];
+    const challengeParts = challenge
+        ? [challenge.feedback, ...(challenge.task ? [challenge.task.element] : []), challenge.solution.element]
+        : [];
     area.after(bar, ...challengeParts, stopped.element, resultLabel, holder);
 
     area.addEventListener("input", edited);

@@ -2,8 +2,8 @@
 // grows with the code as far as the code and the top RESULT_IN_VIEW_PX of
 // its result still fit in the view together, then scrolls inside. What
 // lies between the two (the buttons, a challenge's feedback) is measured,
-// not guessed; a solution shown between them is not counted, since the
-// code and its solution are what the learner then compares.
+// not guessed; a challenge's task or solution shown between them is not
+// counted, since the learner then reads the code beside it.
 import {RESULT_IN_VIEW_PX} from "./settings.js";
 
 // The editor's focus ring is drawn outside its box.
@@ -16,8 +16,9 @@ export function roomFor(box) {
     const holder = box.querySelector(".tryit-result");
     if (!code || !holder) return null;
     let between = holder.getBoundingClientRect().top - code.getBoundingClientRect().bottom;
-    const solution = box.querySelector(".tryit-solution-shown:not([hidden])");
-    if (solution) between -= solution.getBoundingClientRect().height + parseFloat(getComputedStyle(solution).marginBottom);
+    for (const shown of box.querySelectorAll(".tryit-shown:not([hidden])")) {
+        between -= shown.getBoundingClientRect().height + parseFloat(getComputedStyle(shown).marginBottom);
+    }
     return Math.floor(document.documentElement.clientHeight - RESULT_IN_VIEW_PX - between - RING_PX);
 }
 
