@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/program_files.h"
 #include "platform/uri_escape.h"
 
 namespace lesson_scheme {
@@ -61,8 +62,11 @@ std::optional<std::string> resolve(std::string_view url, const std::string& appl
     const fs::path file = fs::canonical(requested, ec);
     if (ec || !isInside(file, folder)) return std::nullopt;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    for (const std::string& own : withheld)
-        if (!own.empty() && fs::equivalent(file, fromUtf8(own), ec)) return std::nullopt;
+    // Found once: neither the executable nor the code this is in moves.
+    static const std::vector<std::string> program = platform::programFiles();
+    for (const std::vector<std::string>* list : {&program, &withheld})
+        for (const std::string& own : *list)
+            if (!own.empty() && fs::equivalent(file, fromUtf8(own), ec)) return std::nullopt;
     return toUtf8(file);
 }
 

@@ -24,8 +24,9 @@ std::string urlForPath(std::string_view absolutePath);
 // The real path of the regular file a request names, or nothing when the
 // request must be refused: not our scheme, not a file, an encoded separator
 // or NUL, a ".." segment, a path that (after following links) lies outside
-// the application folder, or one of the files `withheld` (the program's
-// own: its executable, and its lesson view's module where it has one).
+// the application folder, one of the program's own files (its executable,
+// and its lesson view's module where it has one), or one of `withheld`
+// besides.
 std::optional<std::string> resolve(std::string_view url, const std::string& applicationFolder,
                                    const std::vector<std::string>& withheld = {});
 

@@ -2,8 +2,6 @@
 // how much of it, is lesson_scheme's decision; here it is typed and sent as
 // a stream, whole or as the byte range asked for, with the page policy on
 // every answer.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,7 +24,6 @@ namespace {
 // Owned by the web context, which may outlive the WebBrowser that made it.
 struct SchemeState {
     std::string folder;
-    std::vector<std::string> own;  // never served, though they lie in the folder
 };
 
 // What pages may load, sent with every lesson file and inherited by the
@@ -88,7 +85,7 @@ std::optional<std::pair<std::uintmax_t, std::uintmax_t>> rangeAsked(WebKitURISch
 // held here, whatever its size.
 void serve(WebKitURISchemeRequest* request, const SchemeState& state) {
     const std::optional<std::string> path =
-        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state.folder, state.own);
+        lesson_scheme::resolve(webkit_uri_scheme_request_get_uri(request), state.folder);
     if (!path) return finishWithError(request, "No such lesson file");
     std::error_code ec;
     const std::uintmax_t length = std::filesystem::file_size(*path, ec);
@@ -138,17 +135,7 @@ void serveLessonFile(WebKitURISchemeRequest* request, gpointer data) {
 
 void registerLessonScheme(WebKitWebContext* context, const std::string& applicationFolder) {
     const std::string scheme(lesson_scheme::kScheme);
-    // The program's own files: its executable, and the file this code is in,
-    // the lesson view's module when the program loads the view from one.
-    auto* state = new SchemeState{applicationFolder, {}};
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
-    if (!ec) state->own.push_back(self.string());
-    Dl_info here{};
-    if (dladdr(reinterpret_cast<void*>(&registerLessonScheme), &here) && here.dli_fname) {
-        const std::filesystem::path code = std::filesystem::canonical(here.dli_fname, ec);
-        if (!ec) state->own.push_back(code.string());
-    }
+    auto* state = new SchemeState{applicationFolder};
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), serveLessonFile, state,
                                            [](gpointer p) { delete static_cast<SchemeState*>(p); });
     // Secure, so that pages get the same features as from a local file;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lesson_view/lesson_scheme.h"
+#include "platform/app_folder.h"
 #include "temp_folder.h"
 
 namespace {
@@ -115,6 +116,22 @@ TEST_F(LessonFolder, theProgramItselfIsNotServed) {
     for (const std::string& name : names)
         EXPECT_FALSE(resolve(urlForPath(utf8(app / name)), utf8(app), program)) << name;
     EXPECT_TRUE(resolve(urlForPath(utf8(app / "01.dat")), utf8(app), program));
+}
+
+// Whichever view asks: the running program lies in the folder it serves,
+// and is not served, though a file beside it is.
+TEST(ProgramFolder, theRunningProgramIsNotServedFromItsOwnFolder) {
+    const std::optional<std::string> folder = platform::executableFolder();
+    ASSERT_TRUE(folder);
+    const fs::path here = fs::path(std::u8string(folder->begin(), folder->end()));
+    const fs::path self = here / TAGWISE_TEST_PROGRAM;
+    ASSERT_TRUE(fs::is_regular_file(self)) << utf8(self);
+    EXPECT_FALSE(resolve(urlForPath(utf8(self)), *folder));
+
+    const fs::path beside = here / "lesson_scheme_test beside the program.dat";
+    std::ofstream(beside) << "x";
+    EXPECT_TRUE(resolve(urlForPath(utf8(beside)), *folder));
+    fs::remove(beside);
 }
 
 TEST_F(LessonFolder, linksAreFollowedAndMustEndInsideTheFolder) {

@@ -459,6 +459,21 @@ TEST_F(Program, aRequestForAHugeFileIsRefusedAndTheProgramGoesOn) {
     EXPECT_TRUE(waitFor([&] { return showsSection(2); }));
 }
 
+// The program's own files lie in the folder it serves: a page that asks for
+// the executable or the view's module gets neither, though it gets the
+// lesson file beside them.
+TEST_F(Program, theProgramsOwnFilesAreNotServed) {
+    ASSERT_TRUE(fs::is_regular_file(folder / "modules" / "tagwise-view.so"));
+    std::ofstream(folder / "06.dat") << pageOf(6, R"(
+        Promise.allSettled([fetch('tagwise'), fetch('modules/tagwise-view.so'), fetch('01.dat')])
+            .then(([program, view, lesson]) => paint(program.status === 'rejected' && view.status === 'rejected' &&
+                                                     lesson.status === 'fulfilled' ? shown : 'red'));)");
+    start();
+    ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
+    clickSection(6);
+    EXPECT_TRUE(waitFor([&] { return showsSection(6); }, 20s)) << "a file of the program was served, or the lesson not";
+}
+
 // Ten byte ranges of 200 MB at once, which the page reads as they come: the
 // program's own process holds none of them whole, and its main loop keeps
 // answering meanwhile.
