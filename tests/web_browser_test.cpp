@@ -857,6 +857,29 @@ public:
     }
 };
 
+// A solution looked at and a question's first answer are the learner's
+// work too: after the engine was stopped the challenge still says the
+// solution was shown, showing it, and the question counts the first answer
+// while the last one chosen is checked.
+TEST_F(LearnersWork, aSolutionShownAndAFirstAnswerComeBack) {
+    ASSERT_NO_FATAL_FAILURE(open("k"));
+    ASSERT_TRUE(becomes("document.querySelectorAll('.tryit-result').length === 3"));
+    const std::string seen =
+        "[document.querySelector('.challenge').dataset.state,"
+        " !document.querySelector('.tryit-solution-shown').hidden,"
+        " document.querySelector('.question').dataset.answer,"
+        " document.querySelectorAll('.question input')[0].checked,"
+        " document.querySelector('.quiz-score').textContent.split('.')[0]].join('|')";
+    const std::string done = "solution-shown|true|wrong|true|Answered 1 of 2 questions, 0 correct";
+    eval("document.querySelector('.tryit-solution').click();"
+         " document.querySelectorAll('.question input')[1].click();"
+         " document.querySelectorAll('.question input')[0].click(); true");
+    ASSERT_TRUE(becomes(seen + " === " + tagwise_test::jsString(done))) << eval(seen);
+    ASSERT_NO_FATAL_FAILURE(hangTheEngine());
+    ASSERT_NO_FATAL_FAILURE(comeBack());
+    EXPECT_TRUE(becomes(seen + " === " + tagwise_test::jsString(done))) << eval(seen);
+}
+
 struct WorkCase {
     const char* name;
     std::function<void(LearnersWork&)> meanwhile;  // after the work, before coming back
