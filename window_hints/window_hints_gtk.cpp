@@ -2,7 +2,8 @@
 // Motif hints (_MOTIF_WM_HINTS), which wx fills from the window's style when
 // GTK realizes the window. For a frameless window wx allows moving (and
 // maximizing, with wxMAXIMIZE_BOX) and never resizing. Changed on a window
-// already shown, the hints are read again by each window manager.
+// already shown, the hints are read again by each window manager. Ours are
+// set through GDK, after wx's own (allowFunctions).
 #include "window_hints.h"
 
 #include <cstring>
@@ -46,12 +47,26 @@ gboolean keepMaximizedOnStateChange(GtkWidget* widget, GdkEventWindowState* even
     return FALSE;
 }
 
+// The functions the window manager may carry out on the window, in place of
+// those wx gives it. wx sets its own whenever one of the window's widgets is
+// realized, which for a dialog is its client area, realized only as the
+// window is first shown: ours are set again once the window is mapped.
+void allowFunctions(wxTopLevelWindow& window, GdkWMFunction functions) {
+    auto set = [](GtkWidget* widget, gpointer functions) {
+        gdk_window_set_functions(gtk_widget_get_window(widget), GdkWMFunction(GPOINTER_TO_INT(functions)));
+    };
+    GtkWidget* widget = window.GetHandle();
+    g_signal_connect_after(widget, "realize", G_CALLBACK(+set), GINT_TO_POINTER(functions));
+    g_signal_connect_after(widget, "map", G_CALLBACK(+set), GINT_TO_POINTER(functions));
+    if (gtk_widget_get_realized(widget)) set(widget, GINT_TO_POINTER(functions));
+}
+
 }  // namespace
 
 void keepMaximized(wxTopLevelWindow& window) {
     // Until it is maximized, what each of them needs to maximize it: openbox
     // move and resize, the others the maximize function.
-    window.m_gdkFunc = GDK_FUNC_MOVE | GDK_FUNC_RESIZE | GDK_FUNC_MAXIMIZE;
+    allowFunctions(window, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_RESIZE | GDK_FUNC_MAXIMIZE));
     g_signal_connect(window.GetHandle(), "window-state-event", G_CALLBACK(keepMaximizedOnStateChange), nullptr);
 }
 
@@ -59,7 +74,7 @@ void keepFixed(wxTopLevelWindow& window) {
     // No function at all: jwm, marco, mutter, openbox and xfwm4 then refuse
     // to move or resize the window, by a modifier drag (Alt, or Super in
     // mutter) and by their keyboard move and resize (Alt+F7, Alt+F8).
-    window.m_gdkFunc = 0;
+    allowFunctions(window, GdkWMFunction(0));
     // Realized now, wx shows the window at once instead of first asking the
     // window manager how large its frame will be (_NET_REQUEST_FRAME_EXTENTS).
     // xfwm4 answers that with the extents of a decorated frame even for a
