@@ -34,7 +34,11 @@ GQuark descriptionQuark() {
     return quark;
 }
 
-// The widget that wx draws the window's client area in.
+// The widget that wx draws the window's client area in. wx's public API
+// gives only GetHandle(), which for a top-level window (the About window,
+// whose controls these are) is its GtkWindow, the client area a widget of
+// wx's own deep inside it; wx's GTK code itself names that widget by
+// m_wxwindow, and so must we. For a plain window the two are one widget.
 GtkWidget* widgetOf(wxWindow& window) {
     return window.m_wxwindow ? window.m_wxwindow : static_cast<GtkWidget*>(window.GetHandle());
 }
@@ -421,7 +425,11 @@ void windowActionInit(AtkActionIface* iface) {
 }
 
 // Every wx window shares the one widget class; its accessible type is set
-// the first time a window is described, before any of it is shown.
+// the first time a window is described, before any of it is shown. GTK 3
+// makes a widget's accessible object from its class's accessible type and
+// has no public way to give one widget another (the object it keeps is
+// private to it), so the class, private to wx, is changed; it is found from
+// the widget, never by its name.
 bool installOn(GtkWidget* widget) {
     static GType installed = G_TYPE_INVALID;
     const GType type = G_OBJECT_TYPE(widget);
