@@ -19,22 +19,21 @@
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
-#include <wx/nativewin.h>
 
 #include "containment_webkitgtk.h"
-#include "context_menu_webkitgtk.h"
-#include "engine_gone_notice_gtk.h"
+#include "engine_probe_webkitgtk.h"
 #include "engine_settings.h"
 #include "hang_watch.h"
-#include "injected_scripts.h"
 #include "learner_texts.h"
 #include "lesson_scheme.h"
-#include "lesson_scheme_webkitgtk.h"
 #include "navigation_policy_webkitgtk.h"
+#include "page_record.h"
 #include "page_zoom_webkitgtk.h"
 #include "platform/process_times.h"
 #include "platform/processes.h"
 #include "restart_policy.h"
+#include "view_maker_webkitgtk.h"
+#include "view_stack_gtk.h"
 #include "watchdog.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
@@ -74,40 +73,13 @@ struct Page {
     std::string path;
     WebKitWebView* view = nullptr;
     std::optional<FileStamp> stamp;  // of the file when its load began
-    bool loading = false;
-    bool failed = false;
-    bool stopping = false;  // a load that would leave the page was refused
-    bool strayed = false;   // its view committed something else, to be left once that load ends
+    PageRecord state;          // what its view holds and is loading
     gint64 broughtBackAt = 0;  // when it was last loaded again for having strayed
-    bool stoppedShown = false;  // the view shows our page that says why it was stopped
-    bool loadDue = false;   // brought to the front; its load starts once it is drawn
     WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
     // The view's own content, so that a message of its scripts names it.
     WebKitUserContentManager* content = nullptr;
     WorkStore work;  // what the learner did in the page
 };
-
-// The engine's helper processes: the program's children that WebKit
-// started (its web and network processes), by process id.
-std::vector<pid_t> engineProcesses() {
-    std::vector<pid_t> found;
-    for (std::int64_t pid : platform::childrenOf(platform::currentProcess()))
-        if (platform::commandName(pid).rfind("WebKit", 0) == 0) found.push_back(pid_t(pid));
-    return found;
-}
-
-// Whether one of the engine's processes is a web process, the one that runs
-// the pages: by its executable.
-bool runsPages(pid_t pid) { return platform::executableName(pid) == "WebKitWebProcess"; }
-
-// The engine's processes as they are now: the web processes, which run the
-// pages, and the others (the network process), told apart.
-std::vector<EngineProcess> lookAtEngine() {
-    std::vector<EngineProcess> engine;
-    for (pid_t pid : engineProcesses())
-        engine.push_back({pid, runsPages(pid), platform::timeOnProcessor(pid), platform::residentBytes(pid)});
-    return engine;
-}
 
 // Why the engine's web process stopped, as the view tells it.
 StopCause causeOf(WebKitWebProcessTerminationReason reason) {
@@ -151,40 +123,9 @@ class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     static constexpr guint kDrawWaitMs = 100;
 
 public:
-    WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder) {
-        m_context = webkit_web_context_new_ephemeral();
-        // A memory cache for what the lessons share (stylesheet, script,
-        // pictures, media), so that each lesson loaded after the first finds
-        // them decoded. Ephemeral, so still nothing reaches the disk.
-        webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
-        registerLessonScheme(m_context, folder);
-        refuseDownloads(m_context);
-
-        for (const injected::EmbeddedFile& script :
-             {injected::embedded("media_as_data_urls.js"), injected::embedded("captions_by_default.js"),
-              injected::embedded("fragments_in_examples.js"), injected::embedded("quiet_when_hidden.js")}) {
-            m_scripts.push_back(webkit_user_script_new_for_world(
-                script.text(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                "tagwise", nullptr, nullptr));
-        }
-        m_scripts.push_back(webkit_user_script_new_for_world(injected::embedded("keep_work.js").text(),
-                                                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, "tagwise",
-                                                             nullptr, nullptr));
-        // Ahead of the page's own style sheets: what a browser's caption
-        // settings would give (captions.css says why at author level).
-        m_captions = webkit_user_style_sheet_new(injected::embedded("captions.css").text(),
-                                                 WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_AUTHOR,
-                                                 nullptr, nullptr);
-
+    WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder)
+        : m_maker(folder), m_views(parent, position, size) {
         // One view at a time shows; the others wait behind it, laid out.
-        m_stack = gtk_stack_new();
-        gtk_stack_set_transition_type(GTK_STACK(m_stack), GTK_STACK_TRANSITION_TYPE_NONE);
-        g_signal_connect_after(m_stack, "size-allocate", G_CALLBACK(&WebKitBrowser::sizeHidden), this);
-        g_object_ref(m_stack);  // held until we have let go of its signals
-        m_window = new wxNativeWindow(parent, wxID_ANY, m_stack);
-        m_window->SetSize(wxRect(position, size));
-        gtk_widget_show(m_stack);
         m_shown = addPage("");
         m_watchdog = g_timeout_add(HangWatch::kLookPeriod.count(), &WebKitBrowser::watch, this);
     }
@@ -194,23 +135,7 @@ public:
         for (guint source : {m_spareTimer, m_dueNow, m_dueTimer, m_closeWatch})
             if (source) g_source_remove(source);
         g_source_remove(m_watchdog);
-        g_cancellable_cancel(m_cancel);
-        g_object_unref(m_cancel);
-        for (const auto& page : m_pages)
-            if (page->dialog) webkit_script_dialog_unref(page->dialog);
-        for (const auto& page : m_pages) {
-            g_signal_handlers_disconnect_by_data(page->view, page.get());
-            m_zoom.leave(page->view);
-            g_signal_handlers_disconnect_by_data(page->content, page.get());
-            g_signal_handlers_disconnect_by_data(page->content, this);
-            g_object_unref(page->content);
-        }
-        for (WebKitUserScript* script : m_scripts) webkit_user_script_unref(script);
-        webkit_user_style_sheet_unref(m_captions);
-        if (m_errorScript) webkit_user_script_unref(m_errorScript);
-        g_signal_handlers_disconnect_by_data(m_stack, this);
-        g_object_unref(m_stack);
-        g_object_unref(m_context);
+        for (const auto& page : m_pages) release(*page);
     }
 
     void Navigate(const std::string& path) override {
@@ -235,14 +160,14 @@ public:
         show(*page);
         awaitShown();
         // A page that is ready reports the end of its load as a new load would.
-        if (!page->loading && !m_report) m_report = g_idle_add(&WebKitBrowser::reportReady, this);
+        if (!page->state.loading() && !m_report) m_report = g_idle_add(&WebKitBrowser::reportReady, this);
     }
 
     void endEngine() override {
-        for (pid_t pid : engineProcesses()) platform::killProcess(pid);
+        for (const EngineProcess& process : lookAtEngine()) platform::killProcess(process.id);
     }
 
-    wxWindow* window() override { return m_window; }
+    wxWindow* window() override { return m_views.window(); }
     void focus() override { gtk_widget_grab_focus(GTK_WIDGET(m_shown->view)); }
     bool hasFocus() const override { return gtk_widget_has_focus(GTK_WIDGET(m_shown->view)); }
 
@@ -280,43 +205,32 @@ public:
 
     void onScriptError(std::function<void(const std::string&)> handler) override {
         m_onError = std::move(handler);
-        if (m_errorScript) return;
-        m_errorScript =
-            webkit_user_script_new(injected::embedded("script_errors.js").text(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        if (m_maker.watchesErrors()) return;
         for (const auto& page : m_pages) watchErrors(page->content);
     }
 
     // Its engine page went with a web process that was stopped: not ready.
-    bool viewReadyForNextPage() const override { return m_spare && !m_spare->failed; }
+    bool viewReadyForNextPage() const override { return m_spare && !m_spare->state.failed(); }
 
     void setHangLimits(std::chrono::milliseconds awaited, std::chrono::milliseconds otherwise) override {
-        m_hang.setLimits(awaited, otherwise, now(), m_shown->loading);
+        m_hang.setLimits(awaited, otherwise, now(), m_shown->state.loading());
     }
 
     void onEngineStopped(std::function<void()> handler) override { m_onStopped = std::move(handler); }
 
 private:
     void watchErrors(WebKitUserContentManager* content) {
-        webkit_user_content_manager_register_script_message_handler(content, "tagwiseError");
+        m_maker.watchErrors(content);
         g_signal_connect(content, "script-message-received::tagwiseError", G_CALLBACK(&WebKitBrowser::scriptError),
                          this);
-        webkit_user_content_manager_add_script(content, m_errorScript);
     }
 
-    // The same scripts for every view, in content of its own: the lesson
-    // kit's messages then arrive with the page they come from. (Its own
-    // account of which page it is would be the page's word.)
+    // The kit's messages in a view's content name its page.
     WebKitUserContentManager* contentFor(Page& page) {
-        WebKitUserContentManager* content = webkit_user_content_manager_new();
-        for (WebKitUserScript* script : m_scripts) webkit_user_content_manager_add_script(content, script);
-        webkit_user_content_manager_add_style_sheet(content, m_captions);
-        // In the injected scripts' world only: neither the page's scripts nor
-        // its examples reach it but through keep_work.js.
-        webkit_user_content_manager_register_script_message_handler_with_reply(content, "tagwiseWork", "tagwise");
+        WebKitUserContentManager* content = m_maker.newContent();
         g_signal_connect(content, "script-message-with-reply-received::tagwiseWork",
                          G_CALLBACK(&WebKitBrowser::workMessage), &page);
-        if (m_errorScript) watchErrors(content);
+        if (m_maker.watchesErrors()) watchErrors(content);
         return content;
     }
 
@@ -335,20 +249,7 @@ private:
     // A view for the page, in the web process of `related` (the first in a
     // process of its own), with our settings and handlers.
     void makeView(const std::unique_ptr<Page>& page, WebKitWebView* related) {
-        page->view = !related ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
-                                                             "user-content-manager", page->content, nullptr))
-                              : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                                             "user-content-manager", page->content, nullptr));
-        WebKitSettings* settings = webkit_web_view_get_settings(page->view);
-        // A page left behind stays in its own view; no back-forward snapshots.
-        webkit_settings_set_enable_page_cache(settings, FALSE);
-        webkit_settings_set_enable_developer_extras(settings, FALSE);
-        switchOffUnused(settings);
-        refusePermissions(page->view);
-        trimContextMenu(page->view);
-        // print() opens nothing: no dialog the learner did not ask for.
-        g_signal_connect(page->view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*) { return TRUE; }),
-                         nullptr);
+        page->view = m_maker.newView(page->content, related);
         g_signal_connect(page->view, "script-dialog", G_CALLBACK(&WebKitBrowser::scriptDialog), page.get());
         g_signal_connect(page->view, "web-process-terminated", G_CALLBACK(&WebKitBrowser::terminated),
                          page.get());
@@ -358,8 +259,7 @@ private:
         g_signal_connect_after(page->view, "draw", G_CALLBACK(&WebKitBrowser::drawn), page.get());
         m_zoom.follow(page->view);
         gtk_widget_show(GTK_WIDGET(page->view));
-        gtk_container_add(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));
-        sizeLikeStack(GTK_WIDGET(page->view));
+        m_views.add(GTK_WIDGET(page->view));
     }
 
     // The pages out of sight lose their engine pages, and with them every
@@ -373,34 +273,41 @@ private:
     bool putHiddenPagesToRest() {
         bool any = false;
         for (const auto& page : m_pages) {
-            if (page.get() == m_shown || page.get() == m_spare || page->path.empty() || page->failed) continue;
-            if (page->dialog) webkit_script_dialog_unref(std::exchange(page->dialog, nullptr));
+            if (page.get() == m_shown || page.get() == m_spare || page->path.empty() || page->state.failed()) continue;
+            leaveView(*page);
             WebKitWebView* old = std::exchange(page->view, nullptr);
-            g_signal_handlers_disconnect_by_data(old, page.get());
-            m_zoom.leave(old);
             // Destroyed, not only let go of: a reference held elsewhere
             // must not keep the page running.
             gtk_widget_destroy(GTK_WIDGET(old));
             makeView(page, m_shown->view);
-            page->failed = true;  // loaded again when next shown
+            page->state.engineGone();  // loaded again when next shown
             page->work.pageStopped(false);
-            page->loading = false;
-            page->stopping = false;
-            page->strayed = false;
-            page->loadDue = false;
             any = true;
         }
         return any;
     }
 
+    // Lets go of a page's view: the dialog it has open, our handlers and
+    // the zoom's.
+    void leaveView(Page& page) {
+        if (page.dialog) webkit_script_dialog_unref(std::exchange(page.dialog, nullptr));
+        g_signal_handlers_disconnect_by_data(page.view, &page);
+        m_zoom.leave(page.view);
+    }
+
+    // And of the page's content too: all the browser holds of it but its
+    // record and the view, which the stack holds.
+    void release(Page& page) {
+        leaveView(page);
+        g_signal_handlers_disconnect_by_data(page.content, &page);
+        g_signal_handlers_disconnect_by_data(page.content, this);
+        g_object_unref(page.content);
+    }
+
     // Lets go of a view that holds no page, as the browser's end does.
     void drop(Page* page) {
-        g_signal_handlers_disconnect_by_data(page->view, page);
-        m_zoom.leave(page->view);
-        g_signal_handlers_disconnect_by_data(page->content, page);
-        g_signal_handlers_disconnect_by_data(page->content, this);
-        g_object_unref(page->content);
-        gtk_container_remove(GTK_CONTAINER(m_stack), GTK_WIDGET(page->view));  // the stack held the view
+        release(*page);
+        m_views.remove(GTK_WIDGET(page->view));
         std::erase_if(m_pages, [&](const auto& kept) { return kept.get() == page; });
     }
 
@@ -414,7 +321,7 @@ private:
     // loading, not failed, file unchanged. (A view never leaves its page;
     // the address a page's script gives itself changes nothing.)
     bool isCurrent(const Page& page) const {
-        return !page.failed && page.stamp && page.stamp == stampOf(page.path);
+        return !page.state.failed() && page.stamp && page.stamp == stampOf(page.path);
     }
 
     // Notes the file as it is now, for a load. Work done in another edition
@@ -429,10 +336,7 @@ private:
     // start once its view is drawn: whatever the view showed before is done.
     static void markLoading(Page& page, bool due) {
         restamp(page);
-        page.loading = true;
-        page.failed = false;
-        page.stoppedShown = false;
-        page.loadDue = due;
+        page.state.loadBegins(due);
     }
 
     void load(Page& page) {
@@ -449,14 +353,14 @@ private:
 
     void loadDuePages() {
         for (const auto& page : m_pages)
-            if (page->loadDue) load(*page);
+            if (page->state.due()) load(*page);
     }
 
     static gboolean drawn(GtkWidget*, cairo_t*, gpointer data) {
         auto* page = static_cast<Page*>(data);
         WebKitBrowser* b = page->browser;
         // Out of the drawing: a load is no business of a paint handler.
-        if (page->loadDue && !b->m_dueNow)
+        if (page->state.due() && !b->m_dueNow)
             b->m_dueNow = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &WebKitBrowser::loadDueNow, b, nullptr);
         return FALSE;
     }
@@ -484,7 +388,7 @@ private:
     static gboolean makeSpare(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         b->m_spareTimer = 0;
-        if (b->m_spare && !b->m_spare->failed) return G_SOURCE_REMOVE;
+        if (b->m_spare && !b->m_spare->state.failed()) return G_SOURCE_REMOVE;
         if (b->m_spare) b->drop(std::exchange(b->m_spare, nullptr));
         b->m_spare = b->addPage("");
         webkit_web_view_evaluate_javascript(b->m_spare->view, "0", -1, "tagwise", nullptr, nullptr, nullptr,
@@ -492,35 +396,13 @@ private:
         return G_SOURCE_REMOVE;
     }
 
-    // The stack sizes only the view it shows; a page laid out in a view of
-    // no size would be one word wide and many times taller, and laid out
-    // again when shown. Views waiting behind get the stack's size too.
-    void sizeLikeStack(GtkWidget* view) {
-        GtkAllocation allocation;
-        gtk_widget_get_allocation(m_stack, &allocation);
-        if (allocation.width <= 1 || allocation.height <= 1) return;
-        allocation.x = 0;  // the stack's children live in its own window
-        allocation.y = 0;
-        GtkRequisition minimum;
-        gtk_widget_get_preferred_size(view, &minimum, nullptr);
-        gtk_widget_size_allocate(view, &allocation);
-    }
-
-    static void sizeHidden(GtkWidget* stack, GdkRectangle*, gpointer self) {
-        auto* b = static_cast<WebKitBrowser*>(self);
-        GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(stack));
-        for (const auto& page : b->m_pages)
-            if (GTK_WIDGET(page->view) != shown) b->sizeLikeStack(GTK_WIDGET(page->view));
-    }
-
     void show(Page& page) {
         // The page the engine could not show comes in front of our notice
         // again: choosing it is one more try.
-        if (m_notice) {
-            gtk_container_remove(GTK_CONTAINER(m_stack), std::exchange(m_notice, nullptr));
-            gtk_stack_set_visible_child(GTK_STACK(m_stack), GTK_WIDGET(page.view));
+        if (&page == m_shown) {
+            m_views.show(GTK_WIDGET(page.view));
+            return;
         }
-        if (&page == m_shown) return;
         // An alert left open in a page put away would hold up every page.
         if (m_shown->dialog) {
             webkit_script_dialog_close(m_shown->dialog);
@@ -528,7 +410,7 @@ private:
             m_shown->dialog = nullptr;
         }
         const bool hadFocus = gtk_widget_has_focus(GTK_WIDGET(m_shown->view));
-        gtk_stack_set_visible_child(GTK_STACK(m_stack), GTK_WIDGET(page.view));
+        m_views.show(GTK_WIDGET(page.view));
         m_shown = &page;
         if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(page.view));
     }
@@ -536,7 +418,7 @@ private:
     static gboolean reportReady(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         b->m_report = 0;
-        if (!b->m_shown->loading && b->m_onLoad) b->m_onLoad(!b->m_shown->failed);
+        if (!b->m_shown->state.loading() && b->m_onLoad) b->m_onLoad(!b->m_shown->state.failed());
         return G_SOURCE_REMOVE;
     }
 
@@ -544,31 +426,30 @@ private:
         auto* page = static_cast<Page*>(data);
         WebKitBrowser* b = page->browser;
         // Not a reason to forget a failure: the error page's own load starts too.
-        if (event == WEBKIT_LOAD_STARTED) page->loading = true;
+        if (event == WEBKIT_LOAD_STARTED) page->state.started();
         // Only a running web process commits a load: the engine can start.
         if (event == WEBKIT_LOAD_COMMITTED) {
             b->m_restarts.engineRan();
             if (!showsItsPage(*page)) {
-                page->strayed = true;
+                page->state.committedElsewhere();
                 webkit_web_view_stop_loading(page->view);
             }
         }
         if (event != WEBKIT_LOAD_FINISHED) return;
-        page->loading = false;
-        if (page->stopping) {  // the end of a load kept from leaving the page
-            page->stopping = false;
+        switch (page->state.finished()) {
+        case PageRecord::AtEnd::ignore:  // the end of a load kept from leaving the page
             return;
-        }
-        if (page->strayed) {
-            page->strayed = false;
+        case PageRecord::AtEnd::bringBack:
             b->bringBack(*page);
             return;
+        case PageRecord::AtEnd::report:
+            break;
         }
         if (page != b->m_shown) return;
         b->m_hang.pageUp(now());
-        if ((!b->m_spare || b->m_spare->failed) && !b->m_spareTimer)
+        if ((!b->m_spare || b->m_spare->state.failed()) && !b->m_spareTimer)
             b->m_spareTimer = g_timeout_add(kSpareAfterMs, &WebKitBrowser::makeSpare, b);
-        if (b->m_onLoad) b->m_onLoad(!page->failed);
+        if (b->m_onLoad) b->m_onLoad(!page->state.failed());
     }
 
     // Whether the view's document is its page. Documents made in memory
@@ -585,13 +466,13 @@ private:
     // and says why, until the learner chooses it again.
     void bringBack(Page& page) {
         if (&page != m_shown) {
-            page.failed = true;
+            page.state.stale();
             return;
         }
         const gint64 now = g_get_monotonic_time();
         if (page.broughtBackAt && now - page.broughtBackAt < HangWatch::kComingUp.count()) {
             page.broughtBackAt = 0;
-            page.failed = true;
+            page.state.stale();
             showStopped(page, StopCause::keptLeaving);
             return;
         }
@@ -623,7 +504,7 @@ private:
     // script (the engine itself notices a hang only while input waits).
     static gboolean watch(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
-        if (b->m_notice) return G_SOURCE_CONTINUE;  // no web process, none to start
+        if (b->m_views.showsEngineGone()) return G_SOURCE_CONTINUE;  // no web process, none to start
         WebKitWebView* view = b->m_shown->view;
         const HangWatch::Time at = now();
         const std::vector<EngineProcess> engine = lookAtEngine();
@@ -631,7 +512,7 @@ private:
         const EngineVerdict verdict = b->m_engineWatch.look(
             sampleOf(engine, std::chrono::duration_cast<std::chrono::milliseconds>(at),
                      platform::residentBytes(platform::currentProcess()).value_or(0),
-                     b->m_hang.learnerWaits(at, b->m_shown->loading)));
+                     b->m_hang.learnerWaits(at, b->m_shown->state.loading())));
         if (verdict == EngineVerdict::stopHiddenPages) {
             b->putHiddenPagesToRest();
             b->m_engineWatch.hiddenPagesStopped();
@@ -644,12 +525,11 @@ private:
             b->m_closeWatch = g_timeout_add(kCloseWatchMs, &WebKitBrowser::watchClosely, b);
         }
         const HangVerdict hang = b->m_hang.look(at, engine, webkit_web_view_get_is_web_process_responsive(view),
-                                                b->m_shown->loading, !tooBig && !b->m_shown->path.empty());
+                                                b->m_shown->state.loading(), !tooBig && !b->m_shown->path.empty());
         if (tooBig || hang == HangVerdict::stop)
             b->stopEngine(tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
         else if (hang == HangVerdict::probe)
-            webkit_web_view_evaluate_javascript(view, "0", -1, "tagwise", nullptr, b->m_cancel,
-                                                &WebKitBrowser::probeAnswered, b);
+            b->m_probe.send(view, &WebKitBrowser::probeAnswered, b);
         return G_SOURCE_CONTINUE;
     }
 
@@ -676,16 +556,7 @@ private:
         webkit_web_view_terminate_web_process(m_shown->view);
     }
 
-    static void probeAnswered(GObject* view, GAsyncResult* result, gpointer self) {
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        if (value) g_object_unref(value);
-        const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-        if (error) g_error_free(error);
-        if (cancelled) return;  // the browser is gone
-        auto* b = static_cast<WebKitBrowser*>(self);
-        b->m_hang.probeAnswered();
-    }
+    static void probeAnswered(void* self) { static_cast<WebKitBrowser*>(self)->m_hang.probeAnswered(); }
 
     // The shared web process ended: every kept page is loaded again when
     // next shown; what becomes of the page on screen, RestartPolicy says.
@@ -698,13 +569,10 @@ private:
         if (page == b->m_shown) {
             b->m_engineWatch.engineStarted();
             if (b->m_onStopped) b->m_onStopped();
-            after = b->m_restarts.engineEnded(!page->path.empty(), page->stoppedShown);
+            after = b->m_restarts.engineEnded(!page->path.empty(), page->state.showsWhyStopped());
         }
-        page->failed = true;
+        page->state.engineGone();
         page->work.pageStopped(page == b->m_shown);
-        page->loading = false;
-        page->stopping = false;
-        page->strayed = false;
         if (page->dialog) {
             webkit_script_dialog_unref(page->dialog);
             page->dialog = nullptr;
@@ -728,8 +596,7 @@ private:
     // Our page that says why the page was stopped, in its place, under its
     // address; the page itself loads again when next chosen.
     static void showStopped(Page& page, StopCause cause) {
-        page.loading = true;
-        page.stoppedShown = true;
+        page.state.showingWhyStopped();
         webkit_web_view_load_alternate_html(page.view, stoppedPage(cause).c_str(),
                                             lesson_scheme::urlForPath(page.path).c_str(), nullptr);
     }
@@ -740,25 +607,22 @@ private:
         m_hang.engineStopped();
         // A view made ready would start the engine for nothing.
         if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
-        if (!m_notice) {
-            m_notice = newEngineGoneNotice();
-            gtk_container_add(GTK_CONTAINER(m_stack), m_notice);
-            gtk_stack_set_visible_child(GTK_STACK(m_stack), m_notice);
-        }
+        m_views.showEngineGone();
         if (m_onLoad) m_onLoad(false);
     }
 
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
         auto* page = static_cast<Page*>(data);
-        if (page->stopping || page->strayed) return TRUE;  // refused by us: no error page
-        page->failed = true;
-        return FALSE;  // let WebKit show its error page
+        return page->state.failedToLoad() ? FALSE : TRUE;  // FALSE: WebKit shows its error page
     }
 
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
         auto* page = static_cast<Page*>(data);
-        return decideNavigation(decision, type, page->path, page->stopping);
+        bool leaving = false;
+        const gboolean decided = decideNavigation(decision, type, page->path, leaving);
+        if (leaving) page->state.refusedLeaving();
+        return decided;
     }
 
     // The lesson kit's messages, through keep_work.js: a string is the
@@ -801,14 +665,9 @@ private:
         g_free(text);
     }
 
-    WebKitWebContext* m_context = nullptr;
-    std::vector<WebKitUserScript*> m_scripts;    // injected into every view
-    WebKitUserStyleSheet* m_captions = nullptr;  // so is this
-    WebKitUserScript* m_errorScript = nullptr;  // too, once the tests watch for errors
-    GtkWidget* m_stack = nullptr;
-    GtkWidget* m_notice = nullptr;  // in the stack, in front, while the engine cannot run
-    RestartPolicy m_restarts;       // what follows an end of the web process
-    wxNativeWindow* m_window = nullptr;
+    ViewMaker m_maker;  // of every view, with the context they share
+    ViewStack m_views;  // where they show, one at a time, or the notice that the engine cannot run
+    RestartPolicy m_restarts;  // what follows an end of the web process
     std::vector<std::unique_ptr<Page>> m_pages;
     PageZoom m_zoom;  // of every view, all at one level
     Page* m_shown = nullptr;
@@ -821,7 +680,7 @@ private:
     EngineWatch m_engineWatch;  // judges the engine's memory and its time out of sight
     guint m_closeWatch = 0;              // the closer look at memory, while one is due
     std::vector<std::int64_t> m_closeWatched;  // the web processes it looks at
-    GCancellable* m_cancel = g_cancellable_new();
+    EngineProbe m_probe;  // sent to the page on screen, to see whether it answers
     HangWatch m_hang{now()};  // judges whether the page on screen hangs
     WebKitWebProcessTerminationReason m_stopReason = WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
     std::function<void(bool)> m_onLoad;
