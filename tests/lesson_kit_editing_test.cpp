@@ -485,6 +485,24 @@ TEST_F(LessonKitEditing, eachResultSaysWhatWentWrong) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A loop the kit stops a moment after the run is said beside the result's
+// label, which does not move the result under the pointer.
+TEST_F(LessonKitEditing, aStoppedLoopMovesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open("10.dat"));
+    const std::string box = exampleWith("try-validate");
+    const std::string result = box + ".querySelector('.tryit-result').getBoundingClientRect().top + scrollY";
+    eval(box + ".scrollIntoView({block: 'center'}); true");
+    ASSERT_TRUE(becomes(box + ".querySelector('iframe')"));
+    const std::string before = eval(result).value_or("");
+    eval("(() => { const box = " + box + "; box.querySelector('textarea').value ="
+         " '<p>Counting</p>\\n<script>\\nwhile (true) {}\\n</' + 'script>';"
+         " box.querySelector('.tryit-run').click(); return true; })()");
+    EXPECT_TRUE(becomes(box + ".querySelector('.tryit-stopped').textContent.startsWith('This example never finished')"))
+        << eval(box + ".querySelector('.tryit-stopped').textContent").value_or("");
+    EXPECT_EQ(eval(result), before) << "the result moved as the loop was said to be stopped";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 class EachLesson : public LessonKitEditing, public ::testing::WithParamInterface<int> {};
 
 // The lessons' own examples, as written, run without a mistake to tell:

@@ -262,12 +262,12 @@
       ), token);
     });
   }
-  // The words under an example's buttons that say its loops were stopped,
+  // The words beside an example's result that say its loops were stopped,
   // shown when its result frame (`frame()`, null until the result is first
   // drawn) reports so for the document it was last given, and gone with
   // the next. The code stays as the learner left it.
   function loopStopNotice(frame) {
-    const notice = element("p", "tryit-stopped");
+    const notice = element("span", "tryit-stopped");
     notice.setAttribute("aria-live", "polite");
     let expected = 0;
     addEventListener("message", (event) => {
@@ -996,6 +996,9 @@
     }
     const sizer = resultSizer(holder, () => frame);
     const stopped = loopStopNotice(() => frame);
+    // Beside the label too, so that a loop stopped a moment after a run
+    // does not push the result down under the pointer.
+    mistakes.element.before(stopped.element);
     let renders = 0;
     function render() {
       clearTimeout(timer);
@@ -1049,7 +1052,7 @@
     }
     bar.append(hint);
     const challengeParts = challenge ? [challenge.feedback, ...challenge.task ? [challenge.task.element] : [], challenge.solution.element] : [];
-    area.after(bar, ...challengeParts, stopped.element, resultLabel, holder);
+    area.after(bar, ...challengeParts, resultLabel, holder);
     area.addEventListener("input", edited);
     area.addEventListener("keydown", (event) => {
       if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {

@@ -145,6 +145,9 @@ export function setUpExample(box, challenge) {
     }
     const sizer = resultSizer(holder, () => frame);
     const stopped = loopStopNotice(() => frame);
+    // Beside the label too, so that a loop stopped a moment after a run
+    // does not push the result down under the pointer.
+    mistakes.element.before(stopped.element);
     let renders = 0;
     function render() {
         clearTimeout(timer);
@@ -201,7 +204,7 @@ export function setUpExample(box, challenge) {
     const challengeParts = challenge
         ? [challenge.feedback, ...(challenge.task ? [challenge.task.element] : []), challenge.solution.element]
         : [];
-    area.after(bar, ...challengeParts, stopped.element, resultLabel, holder);
+    area.after(bar, ...challengeParts, resultLabel, holder);
 
     area.addEventListener("input", edited);
     area.addEventListener("keydown", (event) => {

@@ -40,12 +40,12 @@ export function withLoopsGuarded(code, sandbox, done) {
     });
 }
 
-// The words under an example's buttons that say its loops were stopped,
+// The words beside an example's result that say its loops were stopped,
 // shown when its result frame (`frame()`, null until the result is first
 // drawn) reports so for the document it was last given, and gone with
 // the next. The code stays as the learner left it.
 export function loopStopNotice(frame) {
-    const notice = element("p", "tryit-stopped");
+    const notice = element("span", "tryit-stopped");
     notice.setAttribute("aria-live", "polite");
     let expected = 0;
     addEventListener("message", (event) => {
