@@ -32,6 +32,7 @@
 #include "platform/process_times.h"
 #include "platform/processes.h"
 #include "restart_policy.h"
+#include "script_channels_webkitgtk.h"
 #include "view_maker_webkitgtk.h"
 #include "view_stack_gtk.h"
 #include "watchdog.h"
@@ -179,28 +180,7 @@ public:
     void onLoadFinished(std::function<void(bool)> handler) override { m_onLoad = std::move(handler); }
 
     void runScript(const std::string& script, std::function<void(std::optional<std::string>)> done) override {
-        auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
-        webkit_web_view_evaluate_javascript(
-            m_shown->view, script.c_str(), -1, nullptr, nullptr, nullptr,
-            [](GObject* view, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::function<void(std::optional<std::string>)>> callback(
-                    static_cast<std::function<void(std::optional<std::string>)>*>(data));
-                GError* error = nullptr;
-                JSCValue* value =
-                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-                if (!value) {
-                    g_error_free(error);
-                    (*callback)(std::nullopt);
-                    return;
-                }
-                char* json = jsc_value_to_json(value, 0);
-                std::optional<std::string> text;
-                if (json) text = json;
-                g_free(json);
-                g_object_unref(value);
-                (*callback)(text.value_or("undefined"));
-            },
-            callback);
+        runInPage(m_shown->view, script, std::move(done));
     }
 
     void onScriptError(std::function<void(const std::string&)> handler) override {
@@ -228,8 +208,7 @@ private:
     // The kit's messages in a view's content name its page.
     WebKitUserContentManager* contentFor(Page& page) {
         WebKitUserContentManager* content = m_maker.newContent();
-        g_signal_connect(content, "script-message-with-reply-received::tagwiseWork",
-                         G_CALLBACK(&WebKitBrowser::workMessage), &page);
+        keepWorkIn(content, &page.work);
         if (m_maker.watchesErrors()) watchErrors(content);
         return content;
     }
@@ -299,7 +278,7 @@ private:
     // record and the view, which the stack holds.
     void release(Page& page) {
         leaveView(page);
-        g_signal_handlers_disconnect_by_data(page.content, &page);
+        g_signal_handlers_disconnect_by_data(page.content, &page.work);
         g_signal_handlers_disconnect_by_data(page.content, this);
         g_object_unref(page.content);
     }
@@ -623,39 +602,6 @@ private:
         const gboolean decided = decideNavigation(decision, type, page->path, leaving);
         if (leaving) page->state.refusedLeaving();
         return decided;
-    }
-
-    // The lesson kit's messages, through keep_work.js: a string is the
-    // learner's work as it now stands, anything else asks for it back. Only
-    // the page loaded again after the engine was stopped gets it, and hears
-    // whether it was on screen then (the page on screen is the suspect);
-    // any other start of the page (its first, a new edition, its own
-    // reload) is fresh.
-    static gboolean workMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                                gpointer data) {
-        auto* page = static_cast<Page*>(data);
-        if (jsc_value_is_string(value)) {
-            GBytes* bytes = jsc_value_to_string_as_bytes(value);
-            gsize size = 0;
-            const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-            page->work.told(text ? std::string_view(text, size) : std::string_view());
-            g_bytes_unref(bytes);
-            return TRUE;
-        }
-        const WorkStore::Answer kept = page->work.asked();
-        JSCContext* context = jsc_value_get_context(value);
-        GBytes* bytes = g_bytes_new(kept.work.data(), kept.work.size());
-        JSCValue* work = jsc_value_new_string_from_bytes(context, bytes);
-        g_bytes_unref(bytes);
-        JSCValue* onScreen = jsc_value_new_boolean(context, kept.stoppedOnScreen);
-        JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
-        jsc_value_object_set_property(answer, "work", work);
-        jsc_value_object_set_property(answer, "stoppedOnScreen", onScreen);
-        webkit_script_message_reply_return_value(reply, answer);
-        g_object_unref(answer);
-        g_object_unref(onScreen);
-        g_object_unref(work);
-        return TRUE;
     }
 
     static void scriptError(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
