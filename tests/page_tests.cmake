@@ -53,3 +53,15 @@ if(TARGET tagwise_gui_test_main)
   add_dependencies(challenge_answers_test tagwise_pages)
   tagwise_gui_test(challenge_answers_test LABELS pages)
 endif()
+
+# Every lesson checked by axe in the real lesson view; the script is
+# tools/page-scripts' copy of the pinned axe-core.
+if(TARGET tagwise_gui_test_main)
+  add_executable(pages_axe_test pages_axe_test.cpp)
+  target_link_libraries(pages_axe_test PRIVATE tagwise_gui_test_main)
+  target_compile_definitions(pages_axe_test PRIVATE
+                             TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
+                             TAGWISE_AXE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/axe/axe.js")
+  add_dependencies(pages_axe_test tagwise_pages)
+  tagwise_gui_test(pages_axe_test LABELS pages)
+endif()
