@@ -18,6 +18,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include "axe_in_view.h"
 #include "gui_support.h"
 #include "lesson_view/web_browser.h"
 #include "lesson_view/web_browser_test_hooks.h"
@@ -233,6 +234,58 @@ TEST_F(Zoom, aSectionChangeKeepsTheLevel) {
     for (const char* page : {"02.dat", "05.dat"}) {
         ASSERT_NO_FATAL_FAILURE(open(page));
         EXPECT_TRUE(zoomedTo(100)) << page << " at " << percent() << " %";
+    }
+}
+
+// At 200 % the view is 272 CSS pixels wide, less its scroll bar's room,
+// and every lesson reflows into it: the page itself never scrolls
+// sideways, as set up and with an editor in every example's place. A wide
+// table or a long line of code may scroll inside its own box; a picture
+// shrinks to fit. What reaches past the view's edge is named. And axe
+// finds no more at 200 % than at 100 % (pages_axe_test).
+TEST_F(Zoom, everyLessonReflowsAt200PercentWithoutScrollingSideways) {
+    ASSERT_NO_FATAL_FAILURE(open("01.dat"));
+    ASSERT_NO_FATAL_FAILURE(clickTheHeading());
+    for (int i = 0; i < 5; ++i) press('=', wxMOD_CONTROL);
+    ASSERT_TRUE(zoomedTo(200)) << percent();
+    // Elements whose right edge passes the view's, but for those inside a
+    // box of their own that scrolls or clips sideways.
+    const std::string wide = R"js((() => {
+        const view = document.documentElement.clientWidth;
+        if (document.documentElement.scrollWidth <= view) return "";
+        const boxed = (e) => {
+            for (let p = e.parentElement; p && p !== document.body; p = p.parentElement)
+                if (["auto", "scroll", "hidden", "clip"].includes(getComputedStyle(p).overflowX)) return true;
+            return false;
+        };
+        const name = (e) => e.localName + (e.id ? "#" + e.id : "") +
+            (typeof e.className === "string" && e.className ? "." + e.className.trim().split(/\s+/).join(".") : "");
+        const past = [...document.body.querySelectorAll("*")].filter((e) =>
+            e.getBoundingClientRect().right > view + 0.5 && !boxed(e));
+        const outermost = past.filter((e) => !past.includes(e.parentElement));
+        return document.documentElement.scrollWidth + " px wide in " + view + ": " +
+            outermost.slice(0, 8).map((e) => name(e) + " to " + Math.round(e.getBoundingClientRect().right)).join(", ");
+    })())js";
+    for (int n = 1; n <= 14; ++n) {
+        const std::string page = (n < 10 ? "0" : "") + std::to_string(n) + ".dat";
+        ASSERT_NO_FATAL_FAILURE(open(page));
+        ASSERT_TRUE(zoomedTo(200)) << page << " at " << percent() << " %";
+        ASSERT_TRUE(
+            becomes("[...document.querySelectorAll('.tryit')].every((box) => "
+                    "box.querySelector('.tryit-result'))"))
+            << page << " was never set up";
+        EXPECT_EQ(eval(wide).value_or("(no answer)"), "\"\"") << page << " as set up";
+        eval(
+            "document.querySelectorAll('.tryit').forEach((box) =>"
+            " box.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}))); true");
+        ASSERT_TRUE(
+            becomes("[...document.querySelectorAll('.tryit')].every((box) => "
+                    "box.querySelector('.cm-editor'))"))
+            << page << ": not every example got its editor";
+        EXPECT_EQ(eval(wide).value_or("(no answer)"), "\"\"") << page << " with the editors";
+        // What now scrolls inside its box is reached by keyboard, and
+        // nothing else axe checks came apart.
+        EXPECT_EQ(tagwise_test::axeViolations(*browser), "") << page << " at 200 %";
     }
 }
 

@@ -49,7 +49,8 @@ tagwise_gui_test(web_browser_test)
 # The lesson view's page zoom, from the keyboard and the wheel.
 add_executable(lesson_view_zoom_test lesson_view_zoom_test.cpp)
 target_link_libraries(lesson_view_zoom_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
-target_compile_definitions(lesson_view_zoom_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
+target_compile_definitions(lesson_view_zoom_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
+                           TAGWISE_AXE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/axe/axe.js")
 add_dependencies(lesson_view_zoom_test tagwise_pages)
 tagwise_gui_test(lesson_view_zoom_test LABELS pages)
 
