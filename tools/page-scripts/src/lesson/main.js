@@ -18,6 +18,9 @@
 // lines), setup.js (when each part is set up). frame/ holds what is sent
 // into result frames as source text: it imports nothing.
 import {setUpWhenParsed} from "./setup.js";
+import {watchTableBoxes} from "./table-boxes.js";
 
 document.documentElement.classList.add("js");
 setUpWhenParsed();
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", watchTableBoxes);
+else watchTableBoxes();
