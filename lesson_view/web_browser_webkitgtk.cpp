@@ -25,6 +25,7 @@
 #include "engine_settings.h"
 #include "hang_watch.h"
 #include "learner_texts.h"
+#include "lesson_file.h"
 #include "lesson_scheme.h"
 #include "navigation_policy_webkitgtk.h"
 #include "page_record.h"
@@ -44,25 +45,6 @@ namespace lesson_view {
 
 namespace {
 
-// What a page file was when its view loaded it: a page is read again when
-// its file has changed since.
-struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
-    FileStamp stamp;
-    stamp.size = std::filesystem::file_size(file, ec);
-    if (ec) return std::nullopt;
-    stamp.written = std::filesystem::last_write_time(file, ec);
-    if (ec) return std::nullopt;
-    return stamp;
-}
-
 class WebKitBrowser;
 
 // One page file in a view of its own. Views are never destroyed before the
@@ -71,9 +53,8 @@ class WebKitBrowser;
 // serves as signal data.
 struct Page {
     WebKitBrowser* browser = nullptr;
-    std::string path;
+    LessonFile file;  // none in the view made ready
     WebKitWebView* view = nullptr;
-    std::optional<FileStamp> stamp;  // of the file when its load began
     PageRecord state;          // what its view holds and is loading
     gint64 broughtBackAt = 0;  // when it was last loaded again for having strayed
     WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
@@ -144,12 +125,12 @@ public:
         if (!page) {
             // The blank first view takes the first page; later ones the view
             // made ready for the next, or else a view of their own.
-            page = m_shown->path.empty() ? m_shown : std::exchange(m_spare, nullptr);
+            page = m_shown->file.none() ? m_shown : std::exchange(m_spare, nullptr);
             if (!page) page = addPage(path);
             // The view for the page after waits until this one is up: made
             // meanwhile, it would hold up this load in the web process.
             if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
-            page->path = path;
+            page->file = LessonFile(path);
         }
         m_restarts.sectionChosen(page != m_shown);
         if (!isCurrent(*page)) {
@@ -216,7 +197,7 @@ private:
     Page* addPage(const std::string& path) {
         auto page = std::make_unique<Page>();
         page->browser = this;
-        page->path = path;
+        page->file = LessonFile(path);
         page->content = contentFor(*page);
         // Every view after the first shares its web process: one engine
         // process for all lessons.
@@ -252,7 +233,7 @@ private:
     bool putHiddenPagesToRest() {
         bool any = false;
         for (const auto& page : m_pages) {
-            if (page.get() == m_shown || page.get() == m_spare || page->path.empty() || page->state.failed()) continue;
+            if (page.get() == m_shown || page.get() == m_spare || page->file.none() || page->state.failed()) continue;
             leaveView(*page);
             WebKitWebView* old = std::exchange(page->view, nullptr);
             // Destroyed, not only let go of: a reference held elsewhere
@@ -292,7 +273,7 @@ private:
 
     Page* find(const std::string& path) {
         for (const auto& page : m_pages)
-            if (!page->path.empty() && page->path == path) return page.get();
+            if (!page->file.none() && page->file.path() == path) return page.get();
         return nullptr;
     }
 
@@ -300,15 +281,13 @@ private:
     // loading, not failed, file unchanged. (A view never leaves its page;
     // the address a page's script gives itself changes nothing.)
     bool isCurrent(const Page& page) const {
-        return !page.state.failed() && page.stamp && page.stamp == stampOf(page.path);
+        return !page.state.failed() && page.file.unchanged();
     }
 
     // Notes the file as it is now, for a load. Work done in another edition
     // of the page is no use to this one.
     static void restamp(Page& page) {
-        const std::optional<FileStamp> stamp = stampOf(page.path);
-        if (stamp != page.stamp) page.work.fileChanged();
-        page.stamp = stamp;
+        if (page.file.noteForLoad()) page.work.fileChanged();
     }
 
     // A load of the page's file as it is now, started (`due` false) or to
@@ -320,7 +299,7 @@ private:
 
     void load(Page& page) {
         markLoading(page, false);
-        webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.path).c_str());
+        webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.file.path()).c_str());
     }
 
     // For a view about to come to the front: it counts as loading from now
@@ -436,7 +415,7 @@ private:
     // commit in the main frame with no answer to decide on: a page, or a
     // URI dropped on it, could leave the view blank for good that way.
     static bool showsItsPage(const Page& page) {
-        return page.path.empty() || addressesPage(webkit_web_view_get_uri(page.view), page.path);
+        return page.file.none() || addressesPage(webkit_web_view_get_uri(page.view), page.file.path());
     }
 
     // The page on screen is loaded again at once; one out of sight when it
@@ -504,7 +483,7 @@ private:
             b->m_closeWatch = g_timeout_add(kCloseWatchMs, &WebKitBrowser::watchClosely, b);
         }
         const HangVerdict hang = b->m_hang.look(at, engine, webkit_web_view_get_is_web_process_responsive(view),
-                                                b->m_shown->state.loading(), !tooBig && !b->m_shown->path.empty());
+                                                b->m_shown->state.loading(), !tooBig && !b->m_shown->file.none());
         if (tooBig || hang == HangVerdict::stop)
             b->stopEngine(tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT : WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
         else if (hang == HangVerdict::probe)
@@ -548,7 +527,7 @@ private:
         if (page == b->m_shown) {
             b->m_engineWatch.engineStarted();
             if (b->m_onStopped) b->m_onStopped();
-            after = b->m_restarts.engineEnded(!page->path.empty(), page->state.showsWhyStopped());
+            after = b->m_restarts.engineEnded(!page->file.none(), page->state.showsWhyStopped());
         }
         page->state.engineGone();
         page->work.pageStopped(page == b->m_shown);
@@ -577,7 +556,7 @@ private:
     static void showStopped(Page& page, StopCause cause) {
         page.state.showingWhyStopped();
         webkit_web_view_load_alternate_html(page.view, stoppedPage(cause).c_str(),
-                                            lesson_scheme::urlForPath(page.path).c_str(), nullptr);
+                                            lesson_scheme::urlForPath(page.file.path()).c_str(), nullptr);
     }
 
     // The engine cannot run: our notice goes in front of the views, and
@@ -599,7 +578,7 @@ private:
                                  gpointer data) {
         auto* page = static_cast<Page*>(data);
         bool leaving = false;
-        const gboolean decided = decideNavigation(decision, type, page->path, leaving);
+        const gboolean decided = decideNavigation(decision, type, page->file.path(), leaving);
         if (leaving) page->state.refusedLeaving();
         return decided;
     }
