@@ -533,6 +533,7 @@
     let expected = 0;
     // The line of the learner's code an error's address and line come from.
     let mapping = null;
+    let given = "";
     function say(text) {
       line.textContent = text;
       line.title = text;
@@ -570,9 +571,16 @@
         const reported = withScriptFirst(shown, reportErrors, expected, JSON.stringify(LOOP_STOPPED));
         mapping = (file, line2) => {
           if (lines.has(file)) return lines.get(file) + line2 - 1;
-          return file.startsWith("data:") ? 0 : lineInCode(code, reported, line2);
+          return file.startsWith("data:") ? 0 : lineInCode(code, given, line2);
         };
+        given = reported;
         return reported;
+      },
+      // The document the frame was given in the end: more of the kit's
+      // scripts may go first (result-size.js), which a line in the
+      // document counts too.
+      given(text) {
+        given = text;
       }
     };
   }
@@ -990,6 +998,7 @@
         if (challenge) challenge.watch(frame);
       }
       const sized = sizer.prepare(next.text, next.sandbox);
+      mistakes.given(sized.text);
       frame.setAttribute("sandbox", sized.sandbox);
       frame.srcdoc = sized.text;
       if (first) holder.append(frame);

@@ -139,6 +139,7 @@ export function setUpExample(box, challenge) {
             if (challenge) challenge.watch(frame);
         }
         const sized = sizer.prepare(next.text, next.sandbox);
+        mistakes.given(sized.text);
         frame.setAttribute("sandbox", sized.sandbox);
         frame.srcdoc = sized.text;
         if (first) holder.append(frame);

@@ -111,6 +111,7 @@ export function mistakeLine(frame) {
     let expected = 0;
     // The line of the learner's code an error's address and line come from.
     let mapping = null;
+    let given = "";
     function say(text) {
         line.textContent = text;
         line.title = text;
@@ -148,9 +149,16 @@ export function mistakeLine(frame) {
             const reported = withScriptFirst(shown, reportErrors, expected, JSON.stringify(LOOP_STOPPED));
             mapping = (file, line) => {
                 if (lines.has(file)) return lines.get(file) + line - 1;
-                return file.startsWith("data:") ? 0 : lineInCode(code, reported, line);
+                return file.startsWith("data:") ? 0 : lineInCode(code, given, line);
             };
+            given = reported;
             return reported;
+        },
+        // The document the frame was given in the end: more of the kit's
+        // scripts may go first (result-size.js), which a line in the
+        // document counts too.
+        given(text) {
+            given = text;
         },
     };
 }
