@@ -924,4 +924,48 @@ TEST_F(PageInView, aJumpWithinAResultIsNoNewLoadOfIt) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+
+// An example whose script writes what a form would send, used as its
+// lesson says (fields filled in, the button pressed), shows every line of
+// it within the result: a line running past the frame's edge hides its end
+// behind a scroll bar the learner has no reason to look for.
+TEST_F(PageInView, examplesWritingAFormsDataKeepItWithinTheResult) {
+    struct Case {
+        const char* page;
+        const char* example;  // its code box's id
+        const char* use;      // script run in the result, after the example's own
+    };
+    const Case cases[] = {
+        {"10.dat", "try-validate",
+         "document.getElementById('nick').value = 'Adalovelaces';"
+         "document.getElementById('mail').value = 'ada.lovelace@example.com';"
+         "document.getElementById('age').value = '36';"
+         "document.querySelector('[name=rules]').checked = true;"
+         "document.getElementById('go').click();"},
+        {"10.dat", "try-disabled", "document.getElementById('show').click();"},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.page) + " " + c.example;
+        ASSERT_NO_FATAL_FAILURE(open(c.page));
+        const int i = std::stoi(eval("[...document.querySelectorAll('.tryit')].indexOf(document.getElementById(" +
+                                     tagwise_test::jsString(c.example) + ").closest('.tryit'))")
+                                    .value_or("-1"));
+        ASSERT_GE(i, 0) << where << ": no such example";
+        eval(exampleBox(i) + ".scrollIntoView(); true");
+        const int token = nextToken();
+        const std::string probe = "<script>addEventListener('load', () => {" + std::string(c.use) +
+            " const out = [...document.querySelectorAll('pre, output, ul')].map((e) => e.textContent).join('');"
+            " parent.postMessage({tagwiseTest: " + std::to_string(token) + ", out,"
+            "  wide: document.documentElement.scrollWidth - document.documentElement.clientWidth}, '*'); });</script>";
+        ASSERT_NO_FATAL_FAILURE(runExampleWith(i, "\n" + probe, token));
+        const std::string report = "window.tagwiseReports[" + std::to_string(token) + "]";
+        ASSERT_TRUE(becomes(report)) << where << ": no word from the result";
+        EXPECT_EQ(eval(report + ".out.trim() !== ''"), "true") << where << ": the example wrote nothing";
+        EXPECT_EQ(eval(report + ".wide"), "0")
+            << where << ": the result runs this many pixels past its right edge after: "
+            << eval(report + ".out").value_or("");
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace
