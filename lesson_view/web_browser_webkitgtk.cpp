@@ -2,18 +2,12 @@
 // 3.2 always uses WebKit's default context, which keeps cookies, caches and
 // salt files under the home folder; our own view gets an ephemeral context
 // instead, so a session writes nothing to disk.
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
