@@ -968,4 +968,45 @@ TEST_F(PageInView, examplesWritingAFormsDataKeepItWithinTheResult) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+
+// Lesson 13's practice box for e-mail and telephone links says what a
+// reader's programs would get from each link the learner writes, the
+// mistakes its lesson names included: an address without its scheme is a
+// file a browser would look for, not an error in the box's own script.
+TEST_F(PageInView, mailtoPracticeBoxTellsWhatEachLinkWouldDo) {
+    struct Case {
+        const char* href;  // the first link's, as the learner writes it
+        const char* said;  // a pattern the box's message then matches
+    };
+    const Case cases[] = {
+        {"mailto:orders@example.com?subject=Order%2013&cc=sam@example.com",
+         "e-mail program opens.*To: orders@example\\.com.*subject: Order 13.*cc: sam@example\\.com"},
+        {"tel:+441632960123", "phone dials \\+441632960123"},
+        {"orders@example.com", "no mailto: or tel:.*file called orders@example\\.com$"},
+        {"orders@example.com?subject=Order%2012", "no mailto: or tel:.*file called orders@example\\.com$"},
+    };
+    ASSERT_NO_FATAL_FAILURE(open("13.dat"));
+    const int i = std::stoi(
+        eval("[...document.querySelectorAll('.tryit')].indexOf(document.getElementById('try-mailto').closest('.tryit'))")
+            .value_or("-1"));
+    ASSERT_GE(i, 0);
+    eval(exampleBox(i) + ".scrollIntoView(); true");
+    for (const Case& c : cases) {
+        const int token = nextToken();
+        const std::string probe = "<script>addEventListener('load', () => {"
+            " const link = document.querySelector('a[href]');"
+            " link.setAttribute('href', " + tagwise_test::jsString(c.href) + "); link.click();"
+            " parent.postMessage({tagwiseTest: " + std::to_string(token) + ","
+            "  said: document.getElementById('message').innerText}, '*'); });</script>";
+        ASSERT_NO_FATAL_FAILURE(runExampleWith(i, "\n" + probe, token));
+        const std::string report = "window.tagwiseReports[" + std::to_string(token) + "]";
+        ASSERT_TRUE(becomes(report)) << c.href << ": no word from the result";
+        EXPECT_EQ(eval("new RegExp(" + tagwise_test::jsString(c.said) + ", 'is').test(" + report + ".said)"), "true")
+            << c.href << ": the box says " << eval(report + ".said").value_or("");
+        EXPECT_EQ(eval("(" + exampleBox(i) + ".querySelector('.tryit-error') || {}).textContent || ''"), "\"\"")
+            << c.href;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace
