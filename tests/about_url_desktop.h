@@ -14,10 +14,10 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace tagwise_test {
 
@@ -73,27 +73,18 @@ public:
     }
 
     // Waits until at least `count` runs are recorded, then a little longer so
-    // that a surplus run would show too.
+    // that a surplus run would show too: nothing reports a run that is not
+    // coming. `pump` runs meanwhile.
     std::vector<std::vector<std::string>> waitForRuns(std::size_t count,
                                                       const std::function<void()>& pump = {}) const {
         using namespace std::chrono;
-        const auto deadline = steady_clock::now() + seconds(10);
-        while (runs().size() < count && steady_clock::now() < deadline) idle(pump, 20);
-        idle(pump, 300);
+        waitFor([&] { return runs().size() >= count; }, seconds(10), pump);
+        waitFor([] { return false; }, milliseconds(300), pump);
         return runs();
     }
 
 private:
     std::filesystem::path runsFolder() const { return m_root.path() / "runs"; }
-    static void idle(const std::function<void()>& pump, int ms) {
-        using namespace std::chrono;
-        const auto until = steady_clock::now() + milliseconds(ms);
-        while (steady_clock::now() < until) {
-            if (pump) pump();
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-    }
-
     TempFolder m_root;
 };
 

@@ -66,8 +66,6 @@ const wxColour kBackground(255, 255, 192);
 // ---------------------------------------------------------------------------
 // Driving the toolkit
 
-void pump(int ms) { tagwise_test::settle(std::chrono::milliseconds(ms)); }
-
 bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
     return tagwise_test::waitFor(condition, std::chrono::milliseconds(ms));
 }
@@ -91,22 +89,40 @@ wxRect rectOf(const frmAbout& about, const std::string& name) {
     return control ? control->rect : wxRect();
 }
 
+// The pointer to `point` of the window, over once the window has had the
+// pointer's motion there and what it did about it (its pointer image) has
+// reached the X server.
 void moveTo(frmAbout& about, wxPoint point) {
-    wxUIActionSimulator().MouseMove(about.ClientToScreen(point));
-    pump(100);
+    const wxPoint target = about.ClientToScreen(point);
+    const bool there = wxGetMousePosition() == target;
+    tagwise_test::EventCount arrived([&](const wxEvent& e) {
+        return e.GetEventType() == wxEVT_MOTION && e.GetEventObject() == &about &&
+               static_cast<const wxMouseEvent&>(e).GetPosition() == point;
+    });
+    wxUIActionSimulator().MouseMove(target);
+    if (!there) {
+        EXPECT_TRUE(waitFor([&] { return arrived.count > 0; }))
+            << "the pointer never came to " << point.x << "," << point.y;
+    }
+    tagwise_test::roundTrip();
 }
 
+// A click at `point`, over once the window has had its release.
 void clickAt(frmAbout& about, wxPoint point) {
     wxUIActionSimulator sim;
     moveTo(about, point);
+    tagwise_test::restAfterPointerMove();
+    tagwise_test::EventCount released(tagwise_test::eventsTo(wxEVT_LEFT_UP, &about));
     sim.MouseDown();
-    pump(30);
+    // Held a moment, as a hand holds it: xfwm4 hands on a press on a window
+    // without the focus once it has focused it, and a release sent before
+    // that never came.
+    tagwise_test::pauseFor(30ms);
     sim.MouseUp();
-    pump(150);
+    EXPECT_TRUE(waitFor([&] { return released.count > 0; })) << "the click never came";
 }
 
-// Two clicks at one place closer than this are a double click.
-void outlastDoubleClick() { pump(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 150); }
+using tagwise_test::outlastDoubleClick;
 
 bool sameColour(const wxImage& image, int x, int y, const wxColour& colour) {
     return image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
@@ -149,14 +165,12 @@ const std::vector<ExpectedLabel>& expectedLabels() {
 TEST(AboutLayout, windowIsBorderlessFixedSizeAndCentred) {
     duringModal(about_window::showAboutWindow, [](frmAbout& about) {
         // The window manager may still be placing the window when it first
-        // becomes active; read its place once it has stopped moving.
-        wxPoint last = about.GetScreenPosition();
+        // becomes active; read its place once the toolkit has taken the
+        // place the X server has.
         waitFor([&] {
-            pump(100);
-            const wxPoint now = about.GetScreenPosition();
-            const bool still = now == last && about.ClientToScreen(wxPoint(0, 0)) == now;
-            last = now;
-            return still;
+            tagwise_test::roundTrip();
+            return tagwise_test::screenRectOf(about).GetPosition() == about.GetScreenPosition() &&
+                   about.ClientToScreen(wxPoint(0, 0)) == about.GetScreenPosition();
         });
         EXPECT_EQ(about.GetSize(), wxSize(385, 241));
         EXPECT_EQ(about.GetClientSize(), wxSize(385, 241));
@@ -337,8 +351,8 @@ class AboutKeyTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(AboutKeyTest, onlyEscCloses) {
     Recorded recorded;
     const ModalRun run = duringModal(recorded.open(), [](frmAbout&) {
-        wxUIActionSimulator().Char(GetParam().key, GetParam().modifiers);
-        pump(300);
+        EXPECT_TRUE(tagwise_test::typeKey(GetParam().key, GetParam().modifiers))
+            << "the window never had the key";
     });
     EXPECT_EQ(run.closedItself, GetParam().closes);
     EXPECT_TRUE(recorded.requests.empty());
@@ -425,18 +439,21 @@ TEST(AboutClicks, aPressDraggedOffALinkOrADoubleClickIsNoSecondRequest) {
     Recorded recorded;
     duringModal(recorded.open(), [&](frmAbout& about) {
         wxUIActionSimulator sim;
+        tagwise_test::EventCount released(tagwise_test::eventsTo(wxEVT_LEFT_UP, &about));
         moveTo(about, centre(rectOf(about, "lblEmail")));
+        tagwise_test::restAfterPointerMove();
         sim.MouseDown();
-        pump(30);
         moveTo(about, {300, 150});
         sim.MouseUp();
-        pump(150);
+        EXPECT_TRUE(waitFor([&] { return released.count == 1; })) << "the release never came";
         EXPECT_TRUE(recorded.requests.empty()) << "press on the link, release off it";
 
         outlastDoubleClick();
         moveTo(about, centre(rectOf(about, "lblURL")));
+        tagwise_test::restAfterPointerMove();
         sim.MouseDblClick();
-        pump(300);
+        EXPECT_TRUE(waitFor([&] { return released.count == 3; }))
+            << "the double click's releases never came";
     });
     EXPECT_EQ(recorded.requests, std::vector<std::string>{std::string(settings::kWebsiteUrl)});
 }
@@ -505,7 +522,6 @@ TEST(AboutPointer, handOverExactlyTheLinksAndTheClosePicture) {
         for (const Place& place : places) {
             SCOPED_TRACE(place.name);
             moveTo(about, place.point);
-            pump(100);
             const auto pointer = currentPointer();
             ASSERT_TRUE(pointer.has_value()) << "no XFixes";
             const bool isHand = pointer->hotX == 12 && pointer->hotY == 1;
@@ -523,7 +539,9 @@ TEST(AboutPointer, handOverExactlyTheLinksAndTheClosePicture) {
 TEST(AboutPointer, restingOnTheClosePictureShowsTheTooltipClose) {
     duringModal(about_window::showAboutWindow, [](frmAbout& about) {
         moveTo(about, centre(rectOf(about, "lblURL")));
-        pump(1500);
+        // Nothing reports a tooltip that is not coming: rest three times as
+        // long as GTK waits before it shows one (500 ms).
+        tagwise_test::pauseFor(1500ms);
         EXPECT_FALSE(shownToolTip().has_value()) << "a tooltip over lblURL";
 
         moveTo(about, centre(rectOf(about, "imgClose")));
@@ -545,7 +563,10 @@ TEST(AboutOpening, eachOpeningIsANewCentredWindowThatBlocksTheRestAndIsDestroyed
     int mainClicks = 0;
     main->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent&) { ++mainClicks; });
     main->Show();
-    pump(200);
+    // On screen and given the focus, as the window manager does with a new
+    // window, before the About window opens over it.
+    ASSERT_TRUE(waitFor([&] { return tagwise_test::viewable(*main) && main->IsActive(); }))
+        << "the main window never came on screen with the focus";
 
     std::vector<wxPoint> positions;
     for (int opening = 0; opening < 2; ++opening) {
@@ -555,18 +576,22 @@ TEST(AboutOpening, eachOpeningIsANewCentredWindowThatBlocksTheRestAndIsDestroyed
             // (openbox) the toolkit may still hold the place in the frame.
             positions.push_back(tagwise_test::screenRectOf(about).GetPosition());
             EXPECT_EQ(about.GetSize(), wxSize(385, 241));
+            // The main window takes no input now: the toolkit drops the
+            // click as it has it from the X server. The window manager may
+            // act on the click all the same (jwm and xfwm4 raise or focus
+            // the window clicked, then the About window back over it) and
+            // nothing tells when it is done: give it the time it takes.
             wxUIActionSimulator sim;
             sim.MouseMove(20, 40);
-            pump(50);
+            tagwise_test::restAfterPointerMove();
             sim.MouseClick();
-            pump(150);
+            tagwise_test::giveTheWindowManagerTime(150ms);
             // Back to the About window, then close it: by picture, then by key.
             if (opening == 0) {
                 clickAt(about, centre(rectOf(about, "imgClose")));
             } else {
                 clickAt(about, {300, 150});
-                wxUIActionSimulator().Char(WXK_ESCAPE);
-                pump(200);
+                EXPECT_TRUE(tagwise_test::typeKey(WXK_ESCAPE)) << "the window never had the Esc";
             }
         });
         EXPECT_TRUE(run.closedItself);
@@ -587,14 +612,13 @@ TEST_P(AboutWindowManagerTest, neitherMovesNorResizesItAndEscStillCloses) {
     const ModalRun run = duringModal(about_window::showAboutWindow, [](frmAbout& about) {
         const wxRect before = tagwise_test::screenRectOf(about);
         EXPECT_EQ(before.GetSize(), wxSize(385, 241));
-        tagwise_test::perform(GetParam(), before.GetPosition() + wxPoint(300, 150), pump);
+        tagwise_test::perform(GetParam(), before.GetPosition() + wxPoint(300, 150));
         const wxRect after = tagwise_test::screenRectOf(about);
         EXPECT_EQ(after, before) << "from " << before.x << "," << before.y << " " << before.width << "x"
                                  << before.height << " to " << after.x << "," << after.y << " "
                                  << after.width << "x" << after.height;
         EXPECT_TRUE(about.IsModal());
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-        pump(300);
+        EXPECT_TRUE(tagwise_test::typeKey(WXK_ESCAPE)) << "the window never had the Esc";
     });
     EXPECT_TRUE(run.closedItself) << "Esc no longer closes the window";
 }
@@ -610,7 +634,7 @@ TEST(AboutLink, clickOnLblEmailStartsTheMailHandlerOnceWithTheMailUrl) {
     desktop->forgetRuns();
     duringModal(about_window::showAboutWindow, [](frmAbout& about) {
         clickAt(about, centre(rectOf(about, "lblEmail")));
-        const auto runs = desktop->waitForRuns(1, [] { pump(1); });
+        const auto runs = desktop->waitForRuns(1, [] { wxTheApp->Yield(true); });
         ASSERT_EQ(runs.size(), 1u);
         ASSERT_EQ(runs[0].size(), 1u);
         EXPECT_EQ(tagwise_test::percentDecoded(runs[0][0]), kMailUrl);
@@ -629,7 +653,7 @@ TEST(AboutLink, theMailHandlerGetsTheLearnersEnvironmentNotTheEngines) {
     desktop->forgetRuns();
     duringModal(about_window::showAboutWindow, [](frmAbout& about) {
         clickAt(about, centre(rectOf(about, "lblEmail")));
-        ASSERT_EQ(desktop->waitForRuns(1, [] { pump(1); }).size(), 1u);
+        ASSERT_EQ(desktop->waitForRuns(1, [] { wxTheApp->Yield(true); }).size(), 1u);
     });
     const auto environments = desktop->environments();
     ASSERT_EQ(environments.size(), 1u);

@@ -90,8 +90,7 @@ protected:
     }
     void TearDown() override {
         browser.reset();
-        frame->Destroy();
-        tagwise_test::settle();
+        EXPECT_TRUE(tagwise_test::destroyAndWait(frame)) << "the frame was never deleted";
         fs::remove_all(folder);
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/uiaction.h>
 
@@ -67,12 +69,16 @@ protected:
             return (engineShowsPages() ? loads : finished) == 1 && window->IsShownOnScreen();
         }));
         ASSERT_TRUE(waitFor([this] { return window->IsActive(); }));
-        settle();
+        // Shown maximized, the window manager may still be placing it.
+        ASSERT_TRUE(waitFor([this] {
+            return window->GetScreenRect() == wxDisplay(0u).GetClientArea();
+        })) << "the window never covered the work area";
     }
 
     void TearDown() override {
-        if (window) window->Destroy();
-        settle();
+        if (window) {
+            EXPECT_TRUE(destroyAndWait(window)) << "the window was never deleted";
+        }
         m_temp.reset();
     }
 
@@ -86,12 +92,30 @@ protected:
         return w;
     }
 
+    // A click on the control `name`, over once its window has had the
+    // release. The toolkit drops a click on a disabled control, or while a
+    // modal window is open over it, as the simulator hands it over.
     void click(const wxString& name) {
+        wxWindow* target = control(name);
+        if (!target) return;
+        wxWindow* const top = wxGetTopLevelParent(target);
+        EventCount released([top](const wxEvent& e) {
+            auto* to = dynamic_cast<wxWindow*>(e.GetEventObject());
+            return e.GetEventType() == wxEVT_LEFT_UP && to && wxGetTopLevelParent(to) == top;
+        });
         wxUIActionSimulator sim;
-        sim.MouseMove(centreOf(control(name)));
-        settle(std::chrono::milliseconds(20));
+        sim.MouseMove(centreOf(target));
+        restAfterPointerMove();
         sim.MouseClick();
-        settle();
+        const bool blocked =
+            !target->IsEnabled() || std::ranges::any_of(wxTopLevelWindows, [&](wxWindow* w) {
+                const auto* dialog = dynamic_cast<wxDialog*>(w);
+                return dialog && dialog->IsModal() && dialog != top;
+            });
+        if (!blocked) {
+            EXPECT_TRUE(waitFor([&] { return released.count > 0; }))
+                << name << " never took the click";
+        }
     }
 
     int tickedIndicator() {

@@ -27,12 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using main_window::frmMain;
 using tagwise_test::centreOf;
-using tagwise_test::settle;
 using tagwise_test::waitFor;
 
 using tagwise_test::code;
-
-void pump(int ms) { settle(std::chrono::milliseconds(ms)); }
 
 // Maximized as the window manager has it, and not kept above other windows
 // (the About window opens on top of it).
@@ -93,7 +90,9 @@ TEST_F(MainWindow, buttonsMoveTheSectionAndLoadItsPage) {
         if (s.loads) {
             EXPECT_TRUE(waitFor([&] { return loads == before + 1; })) << s.button;
         } else {
-            settle(std::chrono::milliseconds(300));
+            // Nothing reports a load that is not coming: give one the time
+            // a page of this folder takes to load, with room.
+            tagwise_test::pauseFor(std::chrono::milliseconds(300));
             EXPECT_EQ(loads, before) << s.button;
         }
         EXPECT_TRUE(view().url().ends_with("/" + code(s.section) + ".dat"))
@@ -161,15 +160,16 @@ TEST_F(MainWindow, indicatorsIgnoreClicks) {
 TEST_F(MainWindow, tabKeepsTheFocusInTheView) {
     open();
     ASSERT_TRUE(waitFor([this] { return view().hasFocus(); }));
-    wxUIActionSimulator sim;
     for (int i = 0; i < 12; ++i) {
-        sim.Char(WXK_TAB);
-        settle(std::chrono::milliseconds(50));
+        EXPECT_TRUE(tagwise_test::pressInView(window->WebBrowser1(), WXK_TAB, "Tab"))
+            << "after " << i + 1 << " tabs: the page never had the key";
         EXPECT_TRUE(view().hasFocus()) << "after " << i + 1 << " tabs";
     }
-    sim.Char(WXK_TAB, wxMOD_SHIFT);
-    settle();
-    EXPECT_TRUE(view().hasFocus());
+    // The page does not have the release of a Shift+Tab on its first
+    // element: watch the focus for a while instead.
+    wxUIActionSimulator().Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_FALSE(waitFor([this] { return !view().hasFocus(); }, std::chrono::milliseconds(300)))
+        << "Shift+Tab took the focus out of the view";
 }
 
 TEST_F(MainWindow, missingPageMovesIndicatorThenShowsMessageAndEnds) {
@@ -202,7 +202,6 @@ TEST_F(MainWindow, exitAndCloseRequestEndTheProgramWithoutAsking) {
     click("imgExit");
     EXPECT_EQ(ends, 1);
     window->Close();
-    settle();
     EXPECT_EQ(ends, 2);
     EXPECT_TRUE(messages.empty());
 }
@@ -231,14 +230,13 @@ TEST_F(MainWindow, aboutIsModalAndOpensAgain) {
             [&](about_window::frmAbout&) {
                 opened = true;
                 for (const char* name : {"imgNext", "imgTables", "imgExit"}) click(name);
-                wxUIActionSimulator().Char(WXK_ESCAPE);
-                settle();
+                EXPECT_TRUE(tagwise_test::typeKey(WXK_ESCAPE))
+                    << "the About window never had the Esc";
             });
         EXPECT_TRUE(run.closedItself) << "Esc did not close the About window, round " << round;
         EXPECT_TRUE(tagwise_test::aboutWindows().empty()) << "the closed window is still there";
         EXPECT_EQ(window->txtCurText.text(), "01") << "the main window took a click";
         EXPECT_EQ(ends, 0);
-        settle();
     }
 }
 
@@ -258,7 +256,7 @@ TEST_P(MainWindowManagerTest, neitherMovesNorResizesNorRestoresIt) {
     if (GetParam().button) starts.push_back({300, 40});
     for (const wxPoint start : starts) {
         SCOPED_TRACE(testing::Message() << "from " << start.x << "," << start.y);
-        tagwise_test::perform(GetParam(), window->GetScreenPosition() + start, pump);
+        tagwise_test::perform(GetParam(), window->GetScreenPosition() + start);
         // Where the window manager restores the window for a moment, the
         // window is maximized again: wait for that, not for a set time.
         waitFor([&] { return tagwise_test::screenRectOf(*window) == workArea && window->IsMaximized(); },

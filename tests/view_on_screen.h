@@ -29,8 +29,7 @@ public:
     }
     ~ViewOnScreen() {
         browser.reset();
-        m_frame->Destroy();
-        settle();
+        EXPECT_TRUE(destroyAndWait(m_frame)) << "the view's frame was never deleted";
     }
     ViewOnScreen(const ViewOnScreen&) = delete;
     ViewOnScreen& operator=(const ViewOnScreen&) = delete;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include "gui_support.h"
 #include "lesson_view/web_browser.h"
 #include "lesson_view/web_browser_test_hooks.h"
@@ -34,6 +36,46 @@ inline std::optional<std::string> evalInView(lesson_view::WebBrowser& view,
 inline bool becomesInView(lesson_view::WebBrowser& view, const std::string& condition,
                           std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
     return waitFor([&] { return evalInView(view, "!!(" + condition + ")") == "true"; }, timeout);
+}
+
+// Until the page shown has drawn two frames since: what it does about a
+// scroll, a resize or a selection (its handlers, its observers, which run
+// before a frame is drawn) is done. False when it drew none (a view not
+// shown draws no frames).
+inline bool framesDrawn(lesson_view::WebBrowser& view) {
+    evalInView(view,
+               "window.tagwiseFrames = 0; requestAnimationFrame(() => requestAnimationFrame(() => {"
+               " window.tagwiseFrames = 2; })); true");
+    return becomesInView(view, "window.tagwiseFrames === 2");
+}
+
+// The pointer to `point` of the view (in its own pixels), and a click there.
+inline void clickInView(lesson_view::WebBrowser& view, wxPoint point) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(view.window()->GetScreenPosition() + point);
+    restAfterPointerMove();
+    sim.MouseClick();
+}
+
+// A click on the middle of `element` (a script expression) of the page
+// shown, where the page has it laid out; false when the element never had
+// the click.
+inline bool clickOnElement(lesson_view::WebBrowser& view, const std::string& element) {
+    const auto at = evalInView(
+        view,
+        "(() => { const e = " + element +
+            "; const r = e.getBoundingClientRect();"
+            " e.addEventListener('click', () => { e.tagwiseClicked = true; },"
+            " {once: true, capture: true});"
+            " return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()");
+    int x = 0, y = 0;
+    if (!at || std::sscanf(at->c_str(), "[%d,%d]", &x, &y) != 2) {
+        ADD_FAILURE() << "no " << element << " to click";
+        return false;
+    }
+    clickInView(view, {x, y});
+    return becomesInView(view,
+                         element + ".tagwiseClicked && !(" + element + ".tagwiseClicked = false)");
 }
 
 // The code an example's result frame (`frame`, a script expression) was
@@ -62,6 +104,24 @@ inline std::string jsString(const std::string& text) {
         }
     }
     return quoted + "\"";
+}
+
+// Presses and releases `key` with `modifiers` where the page shown has the
+// keyboard, over once the page has had the release: the view hands the page
+// one key event at a time, and what it does with a press the page did not
+// take (Tab moving the focus on) is done before it passes the release.
+// `domKey` is the key's name in the page (KeyboardEvent.key). False when
+// the page never had it.
+inline bool pressInView(lesson_view::WebBrowser& view, int key, const std::string& domKey,
+                        int modifiers = wxMOD_NONE) {
+    evalInView(view,
+               "window.tagwiseReleases = 0; window.tagwiseKey = " + jsString(domKey) +
+                   "; if (!window.tagwiseCountsReleases) { window.tagwiseCountsReleases = true;"
+                   " addEventListener('keyup', (e) => { if (e.key === window.tagwiseKey) "
+                   "++window.tagwiseReleases; },"
+                   " true); } true");
+    wxUIActionSimulator().Char(key, modifiers);
+    return becomesInView(view, "window.tagwiseReleases === 1");
 }
 
 }  // namespace tagwise_test

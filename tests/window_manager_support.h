@@ -11,8 +11,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
@@ -48,6 +50,15 @@ inline wxRect screenRectOf(wxTopLevelWindow& window) {
     if (!XGetGeometry(display, xid, &root, &x, &y, &width, &height, &border, &depth)) return {};
     XTranslateCoordinates(display, xid, root, 0, 0, &x, &y, &child);
     return {x, y, int(width), int(height)};
+}
+
+// Whether the window is mapped and all its ancestors are, as the X server
+// has it: on the screen, unless something covers it.
+inline bool viewable(wxTopLevelWindow& window) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), xWindowOf(window),
+                                &a) &&
+           a.map_state == IsViewable;
 }
 
 // The window manager's account of a window's state (_NET_WM_STATE): the
@@ -160,38 +171,57 @@ inline bool inputGrabbed(Display* display) {
     return status == AlreadyGrabbed;
 }
 
-// Performs a gesture through XTest, starting at `from` (screen coordinates).
-// `pump` keeps the program's event loop running between the steps.
-inline void perform(const WindowManagerGesture& gesture, wxPoint from,
-                    const std::function<void(int ms)>& pump) {
+// Until the X server has done everything this process asked of it so far,
+// and the toolkit has dispatched the events that came before its answer.
+inline void roundTrip() {
+    gdk_display_sync(gdk_display_get_default());
+    wxTheApp->Yield(true);
+}
+
+// How long a window manager is given to act on a gesture, where nothing
+// tells that it has: it may rightly do nothing, and it reads its input
+// apart from the requests a client could send it for an answer (mutter
+// queues input for its next frame).
+inline void giveTheWindowManagerTime(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        roundTrip();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Performs a gesture through XTest, starting at `from` (screen coordinates),
+// at a hand's pace, keeping the program's event loop running between the
+// steps. The pace is part of the gesture: sent as fast as XTest takes
+// them, openbox once resized the maximized window on Alt and a right-button
+// drag.
+inline void perform(const WindowManagerGesture& gesture, wxPoint from) {
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const auto pace = [](int ms) { giveTheWindowManagerTime(std::chrono::milliseconds(ms)); };
     const auto key = [&](KeySym sym, bool down) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down, 0);
-        XFlush(display);
-        pump(20);
+        pace(20);
     };
     XTestFakeMotionEvent(display, -1, from.x, from.y, 0);
-    XFlush(display);
-    pump(30);
+    pace(30);
     key(gesture.modifier, true);
     if (gesture.button) {
         XTestFakeButtonEvent(display, gesture.button, True, 0);
-        XFlush(display);
-        pump(30);
+        pace(30);
         for (int step = 1; step <= 6; ++step) {
             XTestFakeMotionEvent(display, -1, from.x + 20 * step, from.y + 15 * step, 0);
-            XFlush(display);
-            pump(30);
+            pace(30);
         }
         XTestFakeButtonEvent(display, gesture.button, False, 0);
-        XFlush(display);
-        pump(20);
+        pace(20);
         key(gesture.modifier, false);
     } else {
         key(gesture.key, true);
         key(gesture.key, false);
         key(gesture.modifier, false);
-        pump(150);
+        // A keyboard move or resize takes the arrows once it holds the
+        // keyboard; before, they would go to the window.
+        pace(150);
         for (KeySym arrow : {XK_Right, XK_Right, XK_Right, XK_Down, XK_Down}) {
             key(arrow, true);
             key(arrow, false);
@@ -199,16 +229,15 @@ inline void perform(const WindowManagerGesture& gesture, wxPoint from,
         key(XK_Return, true);
         key(XK_Return, false);
     }
-    // Nothing to wait for when the window manager rightly does nothing: give
-    // it the time it takes to move a window when it does.
-    pump(300);
+    // The time it takes a window manager to move a window when it does.
+    giveTheWindowManagerTime(std::chrono::milliseconds(300));
     // A gesture may instead open the window manager's menu of the window
     // (marco: Alt and the middle button), which holds the keyboard until
     // Esc closes it.
     for (int tries = 0; tries < 3 && inputGrabbed(display); ++tries) {
         key(XK_Escape, true);
         key(XK_Escape, false);
-        pump(200);
+        giveTheWindowManagerTime(std::chrono::milliseconds(200));
     }
 }
 

@@ -17,19 +17,16 @@
 
 #include "platform/product.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The program runs in a process of its own: nothing to keep running here.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return tagwise_test::waitFor(done, timeout, {});
 }
 
 std::wstring textOf(HWND window) {
@@ -120,7 +117,14 @@ protected:
     // A click where the learner would, in screen pixels.
     static void click(int x, int y) {
         SetCursorPos(x, y);
-        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(waitFor([&] {
+            POINT at{};
+            return GetCursorPos(&at) && at.x == x && at.y == y;
+        })) << "the pointer never came to "
+            << x << "," << y;
+        // As through XTest, a press right after the pointer moved can be
+        // lost: the program takes the pointer's arrival a moment later.
+        std::this_thread::sleep_for(20ms);
         INPUT input[2] = {};
         input[0].type = input[1].type = INPUT_MOUSE;
         input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

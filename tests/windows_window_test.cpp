@@ -37,7 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using about_window::frmAbout;
 using tagwise_test::code;
-using tagwise_test::settle;
 using tagwise_test::waitFor;
 
 class WineMainWindow : public tagwise_test::MainWindowFixture {
@@ -49,11 +48,12 @@ protected:
         const frmAbout::Control* c = about.control(name);
         ASSERT_NE(c, nullptr) << name;
         wxUIActionSimulator sim;
+        tagwise_test::EventCount released(tagwise_test::eventsTo(wxEVT_LEFT_UP, &about));
         sim.MouseMove(about.ClientToScreen(c->rect.GetPosition() +
                                            wxPoint(c->rect.width / 2, c->rect.height / 2)));
-        settle(std::chrono::milliseconds(50));
+        tagwise_test::restAfterPointerMove();
         sim.MouseClick();
-        settle(std::chrono::milliseconds(200));
+        EXPECT_TRUE(waitFor([&] { return released.count > 0; })) << name << " never had the click";
     }
 };
 
@@ -77,7 +77,9 @@ TEST_F(WineMainWindow, sectionButtonsTickTheirIndicatorAndPreviousNextMove) {
         if (s.loads) {
             EXPECT_TRUE(waitFor([&] { return finished == before + 1; })) << s.button;
         } else {
-            settle(std::chrono::milliseconds(300));
+            // Nothing reports a load that is not coming: give one the time
+            // a page of this folder takes to load, with room.
+            tagwise_test::pauseFor(std::chrono::milliseconds(300));
             EXPECT_EQ(finished, before) << s.button;
         }
         EXPECT_TRUE(waitFor([&] { return view().url().ends_with("/" + code(s.section) + ".dat"); }))
@@ -138,8 +140,8 @@ TEST_F(WineMainWindow, aboutIsModalCentredAndClosedByEscAndItsClosePicture) {
                 EXPECT_EQ(about.ClientToScreen(wxPoint(0, 0)), at) << "a frame around it";
                 switch (then) {
                     case Then::Esc:
-                        wxUIActionSimulator().Char(WXK_ESCAPE);
-                        settle(std::chrono::milliseconds(300));
+                        EXPECT_TRUE(tagwise_test::typeKey(WXK_ESCAPE))
+                            << "the window never had the Esc";
                         break;
                     case Then::ClosePicture:
                         clickOn(about, "imgClose");
@@ -182,8 +184,7 @@ TEST_F(WineMainWindow, aboutsLinksReachTheDesktopsHandlerAsOneArgumentEach) {
             [&](frmAbout& about) {
                 opened = true;
                 clickOn(about, link.label);
-                const auto runs =
-                    desktop.waitForRuns(1, [] { settle(std::chrono::milliseconds(1)); });
+                const auto runs = desktop.waitForRuns(1, [] { wxTheApp->Yield(true); });
                 ASSERT_EQ(runs.size(), 1u);
                 ASSERT_EQ(runs[0].size(), 1u) << "not one argument";
                 EXPECT_EQ(tagwise_test::percentDecoded(runs[0][0]), link.url);

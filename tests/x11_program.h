@@ -26,17 +26,15 @@
 #include <thread>
 #include <vector>
 
+#include "wait_for.h"
+
 extern char** environ;
 
 namespace tagwise_test {
 
+// The program runs in a process of its own: nothing to keep running here.
 inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return waitFor(done, timeout, {});
 }
 
 // What a shell command prints.
