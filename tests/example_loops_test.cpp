@@ -72,7 +72,7 @@ protected:
         eval("(() => { const range = document.createRange(); range.selectNodeContents(" + content + ");"
              " getSelection().removeAllRanges(); getSelection().addRange(range); return true; })()");
         ASSERT_TRUE(becomes("getSelection().toString().length > 0"));
-        tagwise_test::settle();
+        ASSERT_TRUE(tagwise_test::framesDrawn(*browser)) << "the page drew nothing since";
         eval("document.execCommand('insertText', false, " + code + "); true");
         ASSERT_TRUE(becomes(editorText() + " === " + code))
             << "the editor holds " << eval(editorText()).value_or("");

@@ -80,7 +80,8 @@ protected:
         ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')"))
             << "no editor with the focus";
         browser->window()->SetFocus();
-        tagwise_test::settle();
+        ASSERT_TRUE(waitFor([] { return lesson_view::testHooks(*browser).hasFocus(); }))
+            << "the view never had the focus";
     }
 
     void perform(const std::vector<Step>& steps) {
@@ -285,7 +286,7 @@ TEST_F(LessonKitEditing, clickingIntoAnExampleMovesNothingAndPutsTheCaretWhereCl
         // The code's top at 60 % of the view: its result below the view.
         eval("(() => { const area = document.getElementById(" + jsString(c.example) + ");"
              " scrollBy(0, area.getBoundingClientRect().top - 0.6 * innerHeight); return true; })()");
-        tagwise_test::settle();
+        ASSERT_TRUE(tagwise_test::framesDrawn(*browser));
         const std::string index = eval(box + ".querySelector('textarea').value.indexOf(" + jsString(c.word) + ")").value_or("-1");
         ASSERT_NE(index, "-1") << c.what << ": the word is not in the example any more";
         const std::string drawn = characterPlace(box, std::stoi(index));
@@ -299,17 +300,15 @@ TEST_F(LessonKitEditing, clickingIntoAnExampleMovesNothingAndPutsTheCaretWhereCl
         sim.MouseMove(toView(x + width / 4, y + height / 2));
         ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')")) << c.what << ": no editor came";
         // Two frames, for the editor's own measuring and anything it moves.
-        eval("window.tagwiseFrames = 0; requestAnimationFrame(() => requestAnimationFrame(() => { window.tagwiseFrames = 2; })); true");
-        ASSERT_TRUE(becomes("window.tagwiseFrames === 2"));
+        ASSERT_TRUE(tagwise_test::framesDrawn(*browser));
         EXPECT_EQ(eval("scrollY"), scrolled) << c.what << ": the page scrolled as the pointer came";
         EXPECT_EQ(characterPlace(box, std::stoi(index)), drawn) << c.what << ": the code moved as the editor came";
         EXPECT_EQ(eval(buttons), buttonsAt) << c.what << ": the buttons under the code moved as the editor came";
 
-        tagwise_test::settle(std::chrono::milliseconds(30));
+        // The pointer came some frames ago: nothing to rest for before the click.
         sim.MouseClick();
         ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')")) << c.what;
-        eval("window.tagwiseFrames = 0; requestAnimationFrame(() => requestAnimationFrame(() => { window.tagwiseFrames = 2; })); true");
-        ASSERT_TRUE(becomes("window.tagwiseFrames === 2"));
+        ASSERT_TRUE(tagwise_test::framesDrawn(*browser));
         EXPECT_EQ(eval("scrollY"), scrolled) << c.what << ": the page scrolled as the code was clicked";
         // The caret, as the editor has it: a character typed goes there.
         browser->window()->SetFocus();
@@ -342,7 +341,7 @@ TEST_F(LessonKitEditing, doubleClickingAWordSelectsItAsTheEditorComes) {
         const std::string box = exampleWith(c.example);
         eval("(() => { const area = document.getElementById(" + jsString(c.example) + ");"
              " scrollBy(0, area.getBoundingClientRect().top - 0.6 * innerHeight); return true; })()");
-        tagwise_test::settle();
+        ASSERT_TRUE(tagwise_test::framesDrawn(*browser));
         const std::string original = box + ".querySelector('textarea').value";
         const int index = std::stoi(eval(original + ".indexOf(" + jsString(c.word) + ")").value_or("-1"));
         ASSERT_GE(index, 0) << c.word;
@@ -353,7 +352,7 @@ TEST_F(LessonKitEditing, doubleClickingAWordSelectsItAsTheEditorComes) {
                                           ".slice(" + std::to_string(index + std::string(c.word).size()) + ")")
                                          .value_or("");
         sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(static_cast<int>(x + width / 2), static_cast<int>(y + height / 2)));
-        tagwise_test::settle(std::chrono::milliseconds(20));
+        tagwise_test::restAfterPointerMove();
         sim.MouseDblClick();
         ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')")) << c.word;
         browser->window()->SetFocus();

@@ -65,15 +65,12 @@ protected:
         return view().window()->GetScreenPosition() + wxPoint(x, y);
     }
 
-    // A click of the pointer on `element`, brought into the view first.
+    // A click of the pointer on `element`, brought into the view first (the
+    // page scrolls no smoother than at once).
     void click(const std::string& element) {
         eval(element + ".scrollIntoView({block: 'nearest'}); true");
-        tagwise_test::settle();
-        wxUIActionSimulator sim;
-        sim.MouseMove(screenPoint(element));
-        tagwise_test::settle(std::chrono::milliseconds(50));
-        sim.MouseClick();
-        tagwise_test::settle();
+        EXPECT_TRUE(tagwise_test::clickOnElement(view(), element))
+            << element << " never had the click";
     }
 
     static inline tagwise_test::ViewOnScreen* screen = nullptr;
@@ -207,12 +204,13 @@ TEST_F(LessonKitWork, aQuizCountsTheFirstAnswerChosen) {
     // By keyboard: right with Space, then wrong with Enter; an arrow key in between.
     eval(choice(1, true) + ".scrollIntoView({block: 'center'}); " + choice(1, true) + ".focus(); true");
     view().window()->SetFocus();
-    tagwise_test::settle();
+    ASSERT_TRUE(waitFor([&] { return lesson_view::testHooks(view()).hasFocus(); }))
+        << "the view never had the focus";
     wxUIActionSimulator sim;
     sim.Char(WXK_SPACE);
     EXPECT_TRUE(becomes(question(1) + ".dataset.answer === 'right'")) << "Space gave no answer";
-    sim.Char(WXK_DOWN);
-    tagwise_test::settle();
+    ASSERT_TRUE(tagwise_test::pressInView(view(), WXK_DOWN, "ArrowDown"))
+        << "the arrow key did not reach the quiz";
     EXPECT_EQ(text(question(1) + ".dataset.answer"), "\"right\"") << "an arrow key undid the answer counted";
     EXPECT_TRUE(becomes(score + ".startsWith('Answered 2 of " + count + " questions, 1 correct.')")) << text(score);
     eval(choice(1, false) + ".focus(); true");

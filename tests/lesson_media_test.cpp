@@ -134,8 +134,8 @@ setInterval(() => {
     };
     wxRect player = whereIsThePlayer();
     ASSERT_TRUE(waitFor([&] {
-        tagwise_test::settle(std::chrono::milliseconds(150));
-        return std::exchange(player, whereIsThePlayer()) == player;
+        return tagwise_test::framesDrawn(*browser) &&
+               std::exchange(player, whereIsThePlayer()) == player;
     }));
     ASSERT_GT(player.width, 100);
     ASSERT_LE(player.GetBottom(), 449) << "the player is not in the view";
@@ -148,7 +148,7 @@ setInterval(() => {
     wxUIActionSimulator sim;
     sim.MouseMove(browser->window()->GetScreenPosition() +
                   wxPoint(player.x + 24, player.y + player.height / 2));
-    tagwise_test::settle(std::chrono::milliseconds(30));
+    tagwise_test::restAfterPointerMove();
     sim.MouseClick();
     ASSERT_TRUE(becomes("probe.time >= 0.5"))
         << "the player never played: " << eval("probe.time").value_or("");
@@ -232,7 +232,7 @@ TEST_F(LessonMedia, captionsInAResultAreAtLeastTheLessonsTextSize) {
                 "document.getElementById('probe-frame').contentWindow.postMessage('" +
                 mode + "', '*'); true");
             EXPECT_TRUE(becomes("probeSaid.includes('" + mode + "')")) << c.what << ": " << mode;
-            tagwise_test::settle();
+            EXPECT_TRUE(tagwise_test::framesDrawn(*browser)) << c.what;
             return shot(320, 180);
         };
         int rows = 0;

@@ -96,16 +96,14 @@ protected:
     // nothing on the page moves.
     void clickTheHeading() {
         ASSERT_TRUE(waitFor([] { return windowActive(); })) << "the window never became active";
-        sim.MouseMove(onScreen("document.querySelector('h1')"));
-        tagwise_test::settle(std::chrono::milliseconds(30));
-        sim.MouseClick();
-        tagwise_test::settle();
+        ASSERT_TRUE(tagwise_test::clickOnElement(*browser, "document.querySelector('h1')"))
+            << "the heading never had the click";
+        ASSERT_TRUE(waitFor([] { return lesson_view::testHooks(*browser).hasFocus(); }))
+            << "the view never had the focus";
     }
 
-    void press(int key, int modifiers) {
-        sim.Char(key, modifiers);
-        tagwise_test::settle(std::chrono::milliseconds(30));
-    }
+    // The keys come in the order pressed; what they do, the test waits for.
+    void press(int key, int modifiers) { sim.Char(key, modifiers); }
 
     // Turns the wheel one notch with Ctrl held, over the view.
     void ctrlWheel(bool up) {
@@ -113,12 +111,13 @@ protected:
         const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
         const wxPoint at = browser->window()->GetScreenPosition() + wxPoint(270, 200);
         XTestFakeMotionEvent(display, -1, at.x, at.y, 0);
+        XSync(display, False);
+        tagwise_test::restAfterPointerMove();
         XTestFakeKeyEvent(display, control, True, 0);
         XTestFakeButtonEvent(display, up ? 4 : 5, True, 0);
         XTestFakeButtonEvent(display, up ? 4 : 5, False, 0);
         XTestFakeKeyEvent(display, control, False, 0);
         XFlush(display);
-        tagwise_test::settle(std::chrono::milliseconds(30));
     }
 
     // How many rows of the view's pixels the lesson's "Section N" line
@@ -304,7 +303,7 @@ TEST_F(Zoom, keysZoomFromInsideAnEditorAndNeverTypeIntoIt) {
     ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')"))
         << "no editor when the pointer came over the example";
     sim.MouseMove(onScreen(box + ".querySelector('.cm-line')"));
-    tagwise_test::settle(std::chrono::milliseconds(30));
+    tagwise_test::restAfterPointerMove();
     sim.MouseClick();
     ASSERT_TRUE(becomes("document.activeElement === " + box + ".querySelector('.cm-content')"));
     const std::string before = eval(code).value_or("");

@@ -356,10 +356,7 @@ TEST_P(PageInView, exampleSamePageLinksKeepTheExample) {
         int x = 0, y = 0;
         ASSERT_EQ(std::sscanf(eval("[tagwiseLink.x, tagwiseLink.y]").value_or("").c_str(), "[%d,%d]", &x, &y), 2);
 
-        wxUIActionSimulator sim;
-        sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(x, y));
-        tagwise_test::settle();
-        sim.MouseClick();
+        tagwise_test::clickInView(*browser, {x, y});
         const std::string report = "window.tagwiseReports[" + std::to_string(token) + "]";
         // The engine tells the frame's element of a jump within its document
         // as of a load; a load of anything but the example is a fault.
@@ -410,11 +407,10 @@ TEST_P(PageInView, onThisPageLeadsToEachPartByKeyboard) {
     const int entries = std::stoi(eval("document.querySelectorAll('nav.toc a').length").value_or("0"));
     ASSERT_GT(entries, 2) << page << " has no \"On this page\" list";
     // The keys go to the view once it has the focus: a click on the title.
+    tagwise_test::clickInView(*browser, {200, 30});
+    ASSERT_TRUE(tagwise_test::waitFor([&] { return lesson_view::testHooks(*browser).hasFocus(); }))
+        << page << ": the view never had the focus";
     wxUIActionSimulator sim;
-    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(200, 30));
-    tagwise_test::settle();
-    sim.MouseClick();
-    tagwise_test::settle();
     const int loads = screen->loads();
     for (int i = 0; i < entries; ++i) {
         const std::string entry = "document.querySelectorAll('nav.toc a')[" + std::to_string(i) + "]";
@@ -679,19 +675,17 @@ TEST_F(PageInView, quizGradesAnExplicitChoiceNeverAnArrowKey) {
     ASSERT_EQ(eval(radios + ".length >= 3"), "true") << "the question this test answers has changed";
     eval(question + ".scrollIntoView({block: 'center'}); " + radios + "[0].focus(); true");
     browser->window()->SetFocus();
-    tagwise_test::settle();
+    ASSERT_TRUE(tagwise_test::waitFor([&] { return lesson_view::testHooks(*browser).hasFocus(); }))
+        << "the view never had the focus";
     wxUIActionSimulator sim;
 
-    sim.Char(WXK_DOWN);
-    ASSERT_TRUE(becomes(checked(1))) << "the arrow key did not reach the quiz";
-    tagwise_test::settle();
+    ASSERT_TRUE(tagwise_test::pressInView(*browser, WXK_DOWN, "ArrowDown") && becomes(checked(1)))
+        << "the arrow key did not reach the quiz";
     EXPECT_EQ(eval(verdict), "\" 0\"") << "an arrow key gave a verdict";
     sim.Char(WXK_SPACE);
     EXPECT_TRUE(becomes(verdict + " === " + verdictFor(1))) << eval(verdict).value_or("");
 
-    sim.Char(WXK_DOWN);
-    ASSERT_TRUE(becomes(checked(2)));
-    tagwise_test::settle();
+    ASSERT_TRUE(tagwise_test::pressInView(*browser, WXK_DOWN, "ArrowDown") && becomes(checked(2)));
     EXPECT_EQ(eval(verdict), "\" 0\"") << "the verdict for another choice stayed";
     // What counts is the first answer chosen, still.
     EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent.startsWith('Answered 1 of')"), "true");
@@ -703,9 +697,7 @@ TEST_F(PageInView, quizGradesAnExplicitChoiceNeverAnArrowKey) {
                                 .value_or("[0,0]");
     int x = 0, y = 0;
     ASSERT_EQ(std::sscanf(box.c_str(), "[%d,%d]", &x, &y), 2) << box;
-    sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(x, y));
-    tagwise_test::settle();
-    sim.MouseClick();
+    tagwise_test::clickInView(*browser, {x, y});
     EXPECT_TRUE(becomes(checked(0) + " && " + verdict + " === " + verdictFor(0))) << eval(verdict).value_or("");
     EXPECT_EQ(eval("document.querySelector('.quiz-score').textContent.startsWith('Answered 1 of')"), "true");
 }
@@ -871,10 +863,7 @@ TEST_F(PageInView, sameDocumentLinksStayInsideAnExample) {
             document.body.append(frame);
             return true; })())");
         ASSERT_TRUE(becomes("window.frameLoaded")) << link;
-        wxUIActionSimulator sim;
-        sim.MouseMove(browser->window()->GetScreenPosition() + wxPoint(100, 60));
-        tagwise_test::settle();
-        sim.MouseClick();
+        tagwise_test::clickInView(*browser, {100, 60});
         EXPECT_TRUE(becomes("window.frameReport")) << link << ": the link did not jump inside the example";
         EXPECT_EQ(eval("JSON.stringify(window.frameReport)"),
                   tagwise_test::jsString(R"({"jumped":true,"documents":"1","clicks":1,"url":"about:srcdoc#end",)"
