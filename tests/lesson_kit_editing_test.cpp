@@ -424,9 +424,7 @@ TEST_F(LessonKitEditing, feedbackMovesNothingAfterIt) {
 // learner's scripts with its line in the code as written (the guard's
 // rewriting of loops and the scripts the kit puts first, after a doctype
 // too, taken back out), a <script>, <style> or comment left open, and
-// scripts where the example runs none. Of an event handler attribute the
-// engine tells a frame of no origin nothing but that there was an error.
-// Mended, the line is empty again.
+// scripts where the example runs none. Mended, the line is empty again.
 TEST_F(LessonKitEditing, eachResultSaysWhatWentWrong) {
     struct Case {
         const char* what;
@@ -449,7 +447,7 @@ TEST_F(LessonKitEditing, eachResultSaysWhatWentWrong) {
          "Line 3: SyntaxError"},
         {"an error in an event handler attribute", "10.dat", "try-validate",
          "<p>Hi</p>\n<img src=\"assets/no-such-picture.png\" alt=\"\"\n  onerror=\"noSuchFunction()\">",
-         "A script stopped with an error; the browser does not say where."},
+         "Line 3: ReferenceError: Can't find variable: noSuchFunction"},
         {"a script left open", "10.dat", "try-validate", "<p>Hi</p>\n<script>\nlet x = 1;\n<p>More</p>",
          "Line 2: <script> is never closed: add </script> after its code."},
         {"a style left open", "01.dat", "try-elements", "<h1>Hi</h1>\n\n<style>\np { color: red; }\n<p>Text</p>",

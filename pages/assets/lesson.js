@@ -409,6 +409,25 @@
     }
     return found;
   }
+  var CHARACTER_REFERENCES = { amp: "&", quot: '"', apos: "'", lt: "<", gt: ">", nbsp: "\xA0" };
+  function attributeText(raw) {
+    const quoted = /^["']/.test(raw);
+    const inner = quoted ? raw.slice(1, raw.endsWith(raw[0]) && raw.length > 1 ? -1 : void 0) : raw;
+    let unknown = false;
+    const text = inner.replace(/&(#[xX][0-9a-fA-F]+|#[0-9]+|[a-zA-Z]+);?/g, (whole, reference) => {
+      if (reference[0] === "#") {
+        const number = reference[1] === "x" || reference[1] === "X" ? parseInt(reference.slice(2), 16) : parseInt(reference.slice(1), 10);
+        if (number > 0 && number <= 1114111 && !(number >= 55296 && number <= 57343)) {
+          return String.fromCodePoint(number);
+        }
+      } else if (Object.hasOwn(CHARACTER_REFERENCES, reference) && whole.endsWith(";")) {
+        return CHARACTER_REFERENCES[reference];
+      }
+      unknown = true;
+      return whole;
+    });
+    return unknown ? null : text;
+  }
   var normalized = (text) => text.replace(/\r\n?/g, "\n");
 
   // src/lesson/frame/report-errors.js
@@ -420,19 +439,30 @@
   // address for a script the kit gave one) and its line there; the page maps
   // that back to the learner's code. The engine tells the frame nothing of
   // an error of an inline classic script or an event handler attribute in a
-  // frame of no origin but "Script error.", line 0. A loop the guard stopped
-  // throws `stopped`, which is said elsewhere.
-  function reportErrors(token, stopped) {
+  // frame of no origin but "Script error.", line 0; the code of a handler is
+  // wrapped to call `handlerCatch`. A loop the guard stopped throws
+  // `stopped`, which is said elsewhere.
+  function reportErrors(token, stopped, handlerCatch) {
     document.currentScript.remove();
     const own = location.href.split("#")[0];
     let told = false;
+    function tell(message, file, line) {
+      if (told || message.includes(stopped)) return;
+      told = true;
+      parent.postMessage({ tagwiseScriptError: token, message, file, line }, "*");
+    }
     addEventListener("error", (event) => {
       const file = event.filename.split("#")[0];
-      if (told || file !== own && !file.startsWith("data:") && file !== "") return;
-      const message = String(event.message);
-      if (message.includes(stopped)) return;
-      told = true;
-      parent.postMessage({ tagwiseScriptError: token, message, file, line: event.lineno }, "*");
+      if (file !== own && !file.startsWith("data:") && file !== "") return;
+      tell(String(event.message), file, event.lineno);
+    });
+    // What the kit wraps each event handler attribute's code in calls with
+    // what it caught, before throwing it on: its line in the document.
+    Object.defineProperty(window, handlerCatch, {
+      value(error) {
+        const named = error instanceof Error;
+        tell(named ? error.name + ": " + error.message : String(error), own, named && error.line || 0);
+      }
     });
   }
 
@@ -451,8 +481,9 @@
   // runs that instead of the text between the tags, at the same place,
   // and as a classic script in the same global scope); only what runs
   // changes, never the code the learner sees. A script with async or defer
-  // keeps its text (they would start to count), as do event handler
-  // attributes: an error there is said without its line.
+  // keeps its text (they would start to count): an error there is said
+  // without its line. The code of an event handler attribute is wrapped in
+  // a try whose catch tells the reporter, then throws on.
   // Put after the learner's code, read by the browser's own parser: what
   // swallows it was left open.
   var END_MARK = "<i data-tagwise-end></i>";
@@ -497,17 +528,27 @@
   }
   var SCRIPTS_OFF = "Scripts do not run in this example, so its script does nothing.";
   var UNTOLD = "A script stopped with an error; the browser does not say where.";
+  // What a handler's catch calls in the result frame (frame/report-errors.js).
+  var HANDLER_CATCH = "__tagwiseHandlerError";
   // `ran` (what runs of `code`, its loops guarded and scripts put first)
-  // with each inline classic script run from a data: address; `lines` gets
-  // each address and the line of `code` where its script's text begins.
+  // with each inline classic script run from a data: address and each event
+  // handler attribute's code caught; `lines` gets each address and the line
+  // of `code` where its script's text begins.
   function scriptsWithAddresses(code, ran, lines) {
     const texts = scriptElements(new DOMParser().parseFromString(ran, "text/html"), []).map((script) => normalized(script.textContent));
     let next = 0;
     let result = ran;
     const edits = [];
     for (const place of scriptsIn(ran)) {
-      if (place.kind !== "script") continue;
       const raw = ran.slice(place.start, place.end);
+      if (place.kind === "handler") {
+        const text = attributeText(raw);
+        // A line comment at its end would take the catch with it.
+        if (text === null || text.includes("//")) continue;
+        const wrapped = "try{" + text + "}catch(e){" + HANDLER_CATCH + "(e);throw e}";
+        edits.push([place.start, place.end, '"' + wrapped.replace(/&/g, "&amp;").replace(/"/g, "&quot;") + '"']);
+        continue;
+      }
       // Only what certainly is a script element's text.
       const at = texts.indexOf(normalized(raw), next);
       if (at < 0) continue;
@@ -517,9 +558,9 @@
       const address = "data:text/javascript;charset=utf-8," + encodeURIComponent(normalized(raw));
       lines.set(address, line);
       // Before the start tag's ">".
-      edits.push([place.start - 1, ' src="' + address + '"']);
+      edits.push([place.start - 1, place.start - 1, ' src="' + address + '"']);
     }
-    for (const [at, text] of edits.reverse()) result = result.slice(0, at) + text + result.slice(at);
+    for (const [start, end, text] of edits.reverse()) result = result.slice(0, start) + text + result.slice(end);
     return result;
   }
   var tokens = 0;
@@ -568,7 +609,13 @@
         expected = ++tokens;
         const lines = /* @__PURE__ */ new Map();
         const shown = wrap(scriptsWithAddresses(code, ran, lines));
-        const reported = withScriptFirst(shown, reportErrors, expected, JSON.stringify(LOOP_STOPPED));
+        const reported = withScriptFirst(
+          shown,
+          reportErrors,
+          expected,
+          JSON.stringify(LOOP_STOPPED),
+          JSON.stringify(HANDLER_CATCH)
+        );
         mapping = (file, line2) => {
           if (lines.has(file)) return lines.get(file) + line2 - 1;
           return file.startsWith("data:") ? 0 : lineInCode(code, given, line2);

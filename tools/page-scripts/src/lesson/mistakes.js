@@ -12,9 +12,10 @@
 // runs that instead of the text between the tags, at the same place,
 // and as a classic script in the same global scope); only what runs
 // changes, never the code the learner sees. A script with async or defer
-// keeps its text (they would start to count), as do event handler
-// attributes: an error there is said without its line.
-import {normalized, scriptElements, scriptsIn} from "../html-scripts.js";
+// keeps its text (they would start to count): an error there is said
+// without its line. The code of an event handler attribute is wrapped in
+// a try whose catch tells the reporter, then throws on.
+import {attributeText, normalized, scriptElements, scriptsIn} from "../html-scripts.js";
 import {element} from "./dom.js";
 import {lineInCode, withScriptFirst} from "./first-script.js";
 import {reportErrors} from "./frame/report-errors.js";
@@ -71,10 +72,13 @@ function saidOfOpen({name, line}) {
 
 const SCRIPTS_OFF = "Scripts do not run in this example, so its script does nothing.";
 const UNTOLD = "A script stopped with an error; the browser does not say where.";
+// What a handler's catch calls in the result frame (frame/report-errors.js).
+const HANDLER_CATCH = "__tagwiseHandlerError";
 
 // `ran` (what runs of `code`, its loops guarded and scripts put first)
-// with each inline classic script run from a data: address; `lines` gets
-// each address and the line of `code` where its script's text begins.
+// with each inline classic script run from a data: address and each event
+// handler attribute's code caught; `lines` gets each address and the line
+// of `code` where its script's text begins.
 function scriptsWithAddresses(code, ran, lines) {
     const texts = scriptElements(new DOMParser().parseFromString(ran, "text/html"), [])
         .map((script) => normalized(script.textContent));
@@ -82,8 +86,15 @@ function scriptsWithAddresses(code, ran, lines) {
     let result = ran;
     const edits = [];
     for (const place of scriptsIn(ran)) {
-        if (place.kind !== "script") continue;
         const raw = ran.slice(place.start, place.end);
+        if (place.kind === "handler") {
+            const text = attributeText(raw);
+            // A line comment at its end would take the catch with it.
+            if (text === null || text.includes("//")) continue;
+            const wrapped = "try{" + text + "}catch(e){" + HANDLER_CATCH + "(e);throw e}";
+            edits.push([place.start, place.end, '"' + wrapped.replace(/&/g, "&amp;").replace(/"/g, "&quot;") + '"']);
+            continue;
+        }
         // Only what certainly is a script element's text.
         const at = texts.indexOf(normalized(raw), next);
         if (at < 0) continue;
@@ -93,9 +104,9 @@ function scriptsWithAddresses(code, ran, lines) {
         const address = "data:text/javascript;charset=utf-8," + encodeURIComponent(normalized(raw));
         lines.set(address, line);
         // Before the start tag's ">".
-        edits.push([place.start - 1, ' src="' + address + '"']);
+        edits.push([place.start - 1, place.start - 1, ' src="' + address + '"']);
     }
-    for (const [at, text] of edits.reverse()) result = result.slice(0, at) + text + result.slice(at);
+    for (const [start, end, text] of edits.reverse()) result = result.slice(0, start) + text + result.slice(end);
     return result;
 }
 
@@ -146,7 +157,8 @@ export function mistakeLine(frame) {
             expected = ++tokens;
             const lines = new Map();
             const shown = wrap(scriptsWithAddresses(code, ran, lines));
-            const reported = withScriptFirst(shown, reportErrors, expected, JSON.stringify(LOOP_STOPPED));
+            const reported = withScriptFirst(shown, reportErrors, expected, JSON.stringify(LOOP_STOPPED),
+                JSON.stringify(HANDLER_CATCH));
             mapping = (file, line) => {
                 if (lines.has(file)) return lines.get(file) + line - 1;
                 return file.startsWith("data:") ? 0 : lineInCode(code, given, line);

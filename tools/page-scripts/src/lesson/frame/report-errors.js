@@ -6,18 +6,29 @@
 // address for a script the kit gave one) and its line there; the page maps
 // that back to the learner's code. The engine tells the frame nothing of
 // an error of an inline classic script or an event handler attribute in a
-// frame of no origin but "Script error.", line 0. A loop the guard stopped
-// throws `stopped`, which is said elsewhere.
-export function reportErrors(token, stopped) {
+// frame of no origin but "Script error.", line 0; the code of a handler is
+// wrapped to call `handlerCatch`. A loop the guard stopped throws
+// `stopped`, which is said elsewhere.
+export function reportErrors(token, stopped, handlerCatch) {
     document.currentScript.remove();
     const own = location.href.split("#")[0];
     let told = false;
+    function tell(message, file, line) {
+        if (told || message.includes(stopped)) return;
+        told = true;
+        parent.postMessage({tagwiseScriptError: token, message, file, line}, "*");
+    }
     addEventListener("error", (event) => {
         const file = event.filename.split("#")[0];
-        if (told || (file !== own && !file.startsWith("data:") && file !== "")) return;
-        const message = String(event.message);
-        if (message.includes(stopped)) return;
-        told = true;
-        parent.postMessage({tagwiseScriptError: token, message, file, line: event.lineno}, "*");
+        if (file !== own && !file.startsWith("data:") && file !== "") return;
+        tell(String(event.message), file, event.lineno);
+    });
+    // What the kit wraps each event handler attribute's code in calls with
+    // what it caught, before throwing it on: its line in the document.
+    Object.defineProperty(window, handlerCatch, {
+        value(error) {
+            const named = error instanceof Error;
+            tell(named ? error.name + ": " + error.message : String(error), own, (named && error.line) || 0);
+        },
     });
 }
