@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "close_watch_glib.h"
 #include "containment_webkitgtk.h"
 #include "engine_probe_webkitgtk.h"
 #include "engine_settings.h"
@@ -86,11 +87,6 @@ StopCause causeOf(WebKitWebProcessTerminationReason reason) {
 // while the load it was given waits for our scheme to serve the page, and
 // the two would wait on each other for half a second.
 class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
-    // A page piling up memory adds hundreds of megabytes in one period:
-    // past half the bound, its memory is looked at ten times as often, so
-    // that it is stopped near the bound and not far past it.
-    static constexpr guint kCloseWatchMs = 50;
-    static constexpr std::uintmax_t kCloseWatchBytes = EngineWatch::kMemoryBound / 2;
     // The next view is made this long after the page on screen has loaded,
     // so that the page's own examples are drawn first.
     static constexpr guint kSpareAfterMs = 200;
@@ -108,7 +104,7 @@ public:
 
     ~WebKitBrowser() override {
         if (m_report) g_source_remove(m_report);
-        for (guint source : {m_spareTimer, m_dueNow, m_dueTimer, m_closeWatch})
+        for (guint source : {m_spareTimer, m_dueNow, m_dueTimer})
             if (source) g_source_remove(source);
         g_source_remove(m_watchdog);
         for (const auto& page : m_pages) release(*page);
@@ -470,12 +466,7 @@ private:
             b->m_engineWatch.hiddenPagesStopped();
         }
         const bool tooBig = largest > EngineWatch::kMemoryBound || verdict == EngineVerdict::stopForMemory;
-        if (!tooBig && largest > kCloseWatchBytes && !b->m_closeWatch) {
-            b->m_closeWatched.clear();
-            for (const EngineProcess& process : engine)
-                if (process.runsPages) b->m_closeWatched.push_back(process.id);
-            b->m_closeWatch = g_timeout_add(kCloseWatchMs, &WebKitBrowser::watchClosely, b);
-        }
+        if (!tooBig) b->m_closeWatch.consider(engine, largest);
         const HangVerdict hang = b->m_hang.look(at, engine, webkit_web_view_get_is_web_process_responsive(view),
                                                 b->m_shown->state.loading(), !tooBig && !b->m_shown->file.none());
         if (tooBig || hang == HangVerdict::stop)
@@ -485,21 +476,8 @@ private:
         return G_SOURCE_CONTINUE;
     }
 
-    // Between the watchdog's looks, while a web process holds more than
-    // half the bound: its memory only, among the processes last found.
-    static gboolean watchClosely(gpointer self) {
-        auto* b = static_cast<WebKitBrowser*>(self);
-        const std::uintmax_t largest = largestOf(b->m_closeWatched);
-        if (largest > EngineWatch::kMemoryBound) b->stopEngine(WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
-        if (largest > kCloseWatchBytes && largest <= EngineWatch::kMemoryBound) return G_SOURCE_CONTINUE;
-        b->m_closeWatch = 0;
-        return G_SOURCE_REMOVE;
-    }
-
-    static std::uintmax_t largestOf(const std::vector<std::int64_t>& webProcesses) {
-        std::uintmax_t largest = 0;
-        for (std::int64_t pid : webProcesses) largest = std::max(largest, platform::residentBytes(pid).value_or(0));
-        return largest;
+    static void tooBig(void* self) {
+        static_cast<WebKitBrowser*>(self)->stopEngine(WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
     }
 
     void stopEngine(WebKitWebProcessTerminationReason reason) {
@@ -597,8 +575,7 @@ private:
     guint m_dueTimer = 0;  // and those that were not drawn in time
     guint m_watchdog = 0;
     EngineWatch m_engineWatch;  // judges the engine's memory and its time out of sight
-    guint m_closeWatch = 0;              // the closer look at memory, while one is due
-    std::vector<std::int64_t> m_closeWatched;  // the web processes it looks at
+    CloseWatch m_closeWatch{&WebKitBrowser::tooBig, this};  // memory between the watchdog's looks
     EngineProbe m_probe;  // sent to the page on screen, to see whether it answers
     HangWatch m_hang{now()};  // judges whether the page on screen hangs
     WebKitWebProcessTerminationReason m_stopReason = WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
