@@ -188,9 +188,9 @@ TEST_F(KeptPages, aFailedPageIsTriedAgain) {
 // A page that hangs is stopped, however little processor time its hang
 // takes: one that computes without end, one that asks alert() without end
 // (on screen, waiting for a learner who does not answer; or put away, where
-// the view answers at once), one that calls itself without end (a tail
-// call, which takes no stack). On screen, it says why, in words for a
-// beginner; the other pages still show.
+// the view answers at once). On screen, it says why, in words for a
+// beginner; the other pages still show. (What else counts as a hang, the
+// hang watch's own table tells, without a display.)
 struct HangCase {
     const char* name;
     const char* script;
@@ -226,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HungPage,
     ::testing::Values(HangCase{"computesWithoutEnd", "for (;;) {}", false},
                       HangCase{"alertsWithoutEnd", "for (;;) alert('again');", false},
-                      HangCase{"alertsWithoutEndPutAway", "for (;;) alert('again');", true},
-                      HangCase{"callsItselfWithoutEnd", "const again = (n) => again(n + 1); again(0);", false}),
+                      HangCase{"alertsWithoutEndPutAway", "for (;;) alert('again');", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How long a busy page may keep the engine: a page the learner has just
@@ -316,20 +315,10 @@ private:
 };
 
 // A page whose web process gets no time at all (a busy machine) for longer
-// than the watchdog's bound is slow, not hung: it is not stopped, whether
-// it was coming up or long up.
-struct StarvedCase {
-    const char* name;
-    bool whileItComesUp;
-};
-
-void PrintTo(const StarvedCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class StarvedPage : public KeptPages, public ::testing::WithParamInterface<StarvedCase> {};
-
-TEST_P(StarvedPage, isNotStopped) {
+// than the watchdog's bound is slow, not hung: the page just chosen is not
+// stopped, and comes up once the machine lets it. (A page long up is not
+// either; the hang watch's table tells that without a display.)
+TEST_F(KeptPages, aStarvedPageComingUpIsNotStopped) {
     using namespace std::chrono_literals;
     auto& hooks = lesson_view::testHooks(*browser);
     hooks.setHangLimits(1s, 1s);
@@ -337,21 +326,15 @@ TEST_P(StarvedPage, isNotStopped) {
     hooks.onEngineStopped([&] { stops += 1; });
     ASSERT_NO_FATAL_FAILURE(open("b"));
     const int before = loaded;
-    if (GetParam().whileItComesUp) browser->Navigate(path("a"));
+    browser->Navigate(path("a"));
     Starved starved;
     ASSERT_TRUE(starved.any()) << "no web process found";
     EXPECT_FALSE(waitFor([&] { return stops > 0; }, 4s)) << "stopped while starved";
     starved.resume();
-    if (GetParam().whileItComesUp) {
-        ASSERT_TRUE(waitFor([&] { return loaded > before; }));
-    }
-    EXPECT_EQ(bodyText(), GetParam().whileItComesUp ? "\"a\"" : "\"b\"");
+    ASSERT_TRUE(waitFor([&] { return loaded > before; }));
+    EXPECT_EQ(bodyText(), "\"a\"");
     EXPECT_EQ(stops, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, StarvedPage,
-                         ::testing::Values(StarvedCase{"whileItComesUp", true}, StarvedCase{"longUp", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // A web engine that cannot start at all, as on a machine whose graphics
 // are broken, is not started over and over: its web process aborts at
