@@ -16,6 +16,7 @@
 
 #include "close_watch_glib.h"
 #include "containment_webkitgtk.h"
+#include "due_loads_glib.h"
 #include "engine_probe_webkitgtk.h"
 #include "engine_settings.h"
 #include "hang_watch.h"
@@ -90,9 +91,6 @@ class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
     // The next view is made this long after the page on screen has loaded,
     // so that the page's own examples are drawn first.
     static constexpr guint kSpareAfterMs = 200;
-    // A view brought to the front but not drawn (the window hidden, say)
-    // loads after this long all the same.
-    static constexpr guint kDrawWaitMs = 100;
 
 public:
     WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size, const std::string& folder)
@@ -104,8 +102,7 @@ public:
 
     ~WebKitBrowser() override {
         if (m_report) g_source_remove(m_report);
-        for (guint source : {m_spareTimer, m_dueNow, m_dueTimer})
-            if (source) g_source_remove(source);
+        if (m_spareTimer) g_source_remove(m_spareTimer);
         g_source_remove(m_watchdog);
         for (const auto& page : m_pages) release(*page);
     }
@@ -293,38 +290,22 @@ private:
     }
 
     // For a view about to come to the front: it counts as loading from now
-    // on, and loads once it has been drawn (or after kDrawWaitMs).
+    // on, and loads once it has been drawn (DueLoads says when).
     void loadOnceDrawn(Page& page) {
         markLoading(page, true);
-        if (!m_dueTimer) m_dueTimer = g_timeout_add(kDrawWaitMs, &WebKitBrowser::loadDueAfterWait, this);
+        m_due.awaitDrawing();
     }
 
-    void loadDuePages() {
-        for (const auto& page : m_pages)
-            if (page->state.due()) load(*page);
+    static void loadDuePages(void* self) {
+        auto* b = static_cast<WebKitBrowser*>(self);
+        for (const auto& page : b->m_pages)
+            if (page->state.due()) b->load(*page);
     }
 
     static gboolean drawn(GtkWidget*, cairo_t*, gpointer data) {
         auto* page = static_cast<Page*>(data);
-        WebKitBrowser* b = page->browser;
-        // Out of the drawing: a load is no business of a paint handler.
-        if (page->state.due() && !b->m_dueNow)
-            b->m_dueNow = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &WebKitBrowser::loadDueNow, b, nullptr);
+        if (page->state.due()) page->browser->m_due.drawn();
         return FALSE;
-    }
-
-    static gboolean loadDueNow(gpointer self) {
-        auto* b = static_cast<WebKitBrowser*>(self);
-        b->m_dueNow = 0;
-        b->loadDuePages();
-        return G_SOURCE_REMOVE;
-    }
-
-    static gboolean loadDueAfterWait(gpointer self) {
-        auto* b = static_cast<WebKitBrowser*>(self);
-        b->m_dueTimer = 0;
-        b->loadDuePages();
-        return G_SOURCE_REMOVE;
     }
 
     // The view the next new page will take: in the shared web process, with
@@ -571,8 +552,7 @@ private:
     Page* m_spare = nullptr;  // the view the next new page takes
     guint m_report = 0;
     guint m_spareTimer = 0;
-    guint m_dueNow = 0;    // loads views drawn since they came to the front
-    guint m_dueTimer = 0;  // and those that were not drawn in time
+    DueLoads m_due{&WebKitBrowser::loadDuePages, this};  // of views brought to the front
     guint m_watchdog = 0;
     EngineWatch m_engineWatch;  // judges the engine's memory and its time out of sight
     CloseWatch m_closeWatch{&WebKitBrowser::tooBig, this};  // memory between the watchdog's looks
