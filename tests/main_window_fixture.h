@@ -94,7 +94,7 @@ protected:
 
     // A click on the control `name`, over once its window has had the
     // release. The toolkit drops a click on a disabled control, or while a
-    // modal window is open over it, as the simulator hands it over.
+    // modal window is open over it, as it dispatches it.
     void click(const wxString& name) {
         wxWindow* target = control(name);
         if (!target) return;
@@ -115,6 +115,12 @@ protected:
         if (!blocked) {
             EXPECT_TRUE(waitFor([&] { return released.count > 0; }))
                 << name << " never took the click";
+        } else {
+            // Until the toolkit has nothing left to dispatch: Wine hands the
+            // click over late, and one still queued when the modal window
+            // closes would reach the window after all.
+            EXPECT_TRUE(waitFor([] { return !wxTheApp->Pending(); }))
+                << name << ": the toolkit never went idle";
         }
     }
 
