@@ -3,6 +3,9 @@
 // end are tested without an engine.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 namespace lesson_view {
 
 class PageRecord {
@@ -79,9 +82,24 @@ public:
         m_load = Load::running;
     }
 
+    // The page on screen left itself at `at` and is loaded again, unless it
+    // left itself again within `within` of being brought back: then it would
+    // be loaded over and over, and is stopped instead (false), and its next
+    // leaving counts as a first one.
+    bool bringsBackAt(std::chrono::microseconds at, std::chrono::microseconds within) {
+        if (m_broughtBackAt && at - *m_broughtBackAt < within) {
+            m_broughtBackAt.reset();
+            return false;
+        }
+        m_broughtBackAt = at;
+        return true;
+    }
+
 private:
     Holds m_holds = Holds::lesson;
     Load m_load = Load::idle;
+    std::optional<std::chrono::microseconds>
+        m_broughtBackAt;  // when it was last loaded again for having strayed
 };
 
 }  // namespace lesson_view

@@ -52,7 +52,6 @@ struct Page {
     LessonFile file;  // none in the view made ready
     WebKitWebView* view = nullptr;
     PageRecord state;          // what its view holds and is loading
-    gint64 broughtBackAt = 0;  // when it was last loaded again for having strayed
     WebKitScriptDialog* dialog = nullptr;  // an alert or question on screen
     // The view's own content, so that a message of its scripts names it.
     WebKitUserContentManager* content = nullptr;
@@ -398,15 +397,12 @@ private:
             page.state.stale();
             return;
         }
-        const gint64 now = g_get_monotonic_time();
-        if (page.broughtBackAt && now - page.broughtBackAt < HangWatch::kComingUp.count()) {
-            page.broughtBackAt = 0;
-            page.state.stale();
-            showStopped(page, StopCause::keptLeaving);
+        if (page.state.bringsBackAt(now(), HangWatch::kComingUp)) {
+            load(page);
             return;
         }
-        page.broughtBackAt = now;
-        load(page);
+        page.state.stale();
+        showStopped(page, StopCause::keptLeaving);
     }
 
     // Alerts and questions of the page on screen show as usual; one from a

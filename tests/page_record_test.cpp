@@ -2,6 +2,7 @@
 // loads, and what each load's end calls for, by a table of signal orders.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,34 @@ TEST(PageRecord, followsItsViewsSignals) {
         EXPECT_EQ(page.load(), c.load);
         EXPECT_EQ(page.failed(), c.holds != Holds::lesson);
         EXPECT_EQ(page.loading(), c.load != Load::idle);
+    }
+}
+
+// A page on screen that leaves itself is brought back; one that leaves
+// itself again less than two seconds after is stopped, and a leaving after
+// that stop is a first one again.
+TEST(PageRecord, isBroughtBackUnlessItLeftItselfAgainAsItCameBack) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        std::vector<std::chrono::microseconds> leavings;
+        std::vector<bool> broughtBack;
+    };
+    const std::vector<Case> cases = {
+        {"once", {5s}, {true}},
+        {"again as it comes back", {5s, 6999999us}, {true, false}},
+        {"again two seconds after", {5s, 7s}, {true, true}},
+        {"again and again", {5s, 6s, 6500ms, 7s}, {true, false, true, false}},
+        {"again long after, then at once", {5s, 60s, 60100ms}, {true, true, false}},
+        {"at the clock's start", {0s, 1s}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageRecord page;
+        std::vector<bool> broughtBack;
+        for (std::chrono::microseconds at : c.leavings)
+            broughtBack.push_back(page.bringsBackAt(at, 2s));
+        EXPECT_EQ(broughtBack, c.broughtBack);
     }
 }
 
