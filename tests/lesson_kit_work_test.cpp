@@ -114,7 +114,11 @@ TEST_F(LessonKitWork, aSolutionShownIsNotAPassAndTheLearnersCodeStays) {
          {"the solution hidden again", kHideSolution, "", "solution-shown", "Solution shown"},
          {"another attempt after it", kType, attempt + "\n<p>more</p>", "solution-shown", "Solution shown"},
          {"the learner's own code passes after it", kType, own, "passed", "Passed"},
-         {"Reset after the solution was shown", kReset, "", "solution-shown", "Solution shown"}},
+         // The starting code back: no longer the learner's own kept as it was.
+         {"Reset after the solution was shown", kReset, "", "solution-shown",
+          "Solution shown: it does not count as passing. Reset put the starting code back"},
+         {"the solution shown again after Reset", kShowSolution, "", "solution-shown",
+          "Solution shown: it does not count as passing. Your own code is kept as it was."}},
         // Before the learner has done anything.
         {{"the solution shown at once", kShowSolution, "", "solution-shown", "Solution shown"}},
     };
@@ -139,6 +143,7 @@ TEST_F(LessonKitWork, aSolutionShownIsNotAPassAndTheLearnersCodeStays) {
                     kept = jsString(step.code);
                     break;
                 case kShowSolution:
+                    if (text(panel + ".hidden") == "false") click(solutionButton);
                     EXPECT_EQ(text(panel + ".hidden"), "true") << step.what;
                     click(solutionButton);
                     break;
@@ -390,6 +395,51 @@ TEST_F(LessonKitWork, aChallengesTaskIsReadUnderTheCode) {
     EXPECT_EQ(text(panel + ".querySelectorAll('.tryit-task-words [id]').length"), "0") << "the copy repeats the page's ids";
     click(taskButton);
     EXPECT_TRUE(becomes(panel + ".hidden")) << "the task stayed";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Every challenge's buttons that show and hide a panel (its task, its
+// solution) keep their place and size whatever they say: a second click
+// where the first was hides the panel again, as a learner clicks twice.
+TEST_F(LessonKitWork, aChallengesPanelButtonsStayUnderThePointer) {
+    const char* const kButtons[] = {".tryit-task", ".tryit-solution"};
+    int seen = 0;
+    for (int lesson = 1; lesson <= 14; ++lesson) {
+        char file[16];
+        std::snprintf(file, sizeof file, "%02d.dat", lesson);
+        ASSERT_NO_FATAL_FAILURE(open(file));
+        const int challenges = std::stoi(text("document.querySelectorAll('[data-challenge] .tryit-bar').length"));
+        for (int i = 0; i < challenges; ++i) {
+            const std::string bar =
+                "document.querySelectorAll('[data-challenge] .tryit-bar')[" + std::to_string(i) + "]";
+            for (const char* which : kButtons) {
+                const std::string button = bar + ".querySelector('" + which + "')";
+                const std::string what = std::string(file) + " challenge " + std::to_string(i + 1) + " " + which;
+                if (text("!!" + button) != "true") continue;
+                ++seen;
+                const std::string rect = "(() => { const r = " + button +
+                                         ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]"
+                                         ".map(Math.round).join(','); })()";
+                eval(button + ".scrollIntoView({block: 'center'}); true");
+                tagwise_test::settle();
+                const std::string before = text(rect);
+                const wxPoint at = screenPoint(button);
+                wxUIActionSimulator sim;
+                sim.MouseMove(at);
+                tagwise_test::settle(std::chrono::milliseconds(50));
+                sim.MouseClick();
+                EXPECT_TRUE(becomes(button + ".getAttribute('aria-expanded') === 'true'")) << what << ": not shown";
+                EXPECT_EQ(text(rect), before) << what << " moved as it was clicked, now "
+                                              << text(button + ".getAttribute('aria-label')");
+                // The pointer where it was.
+                sim.MouseClick();
+                EXPECT_TRUE(becomes(button + ".getAttribute('aria-expanded') === 'false'"))
+                    << what << ": a second click in the same place missed it";
+                EXPECT_EQ(text(rect), before) << what << " moved as it was clicked again";
+            }
+        }
+    }
+    EXPECT_GT(seen, 0) << "no challenge's buttons found";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -958,7 +958,7 @@
     };
   }
   // Sets up the example in `box`. A challenge passes what it adds (see
-  // challenges.js): its feedback, its solution's panel and showSolution(),
+  // challenges.js): its feedback, its solution's panel, showSolution() and reset(),
   // the document its checks run in, and what it does when the learner acts.
   function setUpExample(box, challenge) {
     const area = box.querySelector("textarea");
@@ -1121,7 +1121,10 @@
       render();
       if (challenge) challenge.edited();
     });
-    reset.addEventListener("click", () => replace(original));
+    reset.addEventListener("click", () => {
+      if (challenge) challenge.reset();
+      replace(original);
+    });
     // The editor takes the textarea's place, with what it holds, its
     // label, its description and, if the learner is in it, the focus.
     function takeOver(editor) {
@@ -1130,7 +1133,10 @@
       // No shorter than the textarea it replaces, whose lines are a few
       // pixels taller, while the room allows: what lies below (the
       // result the pointer may be on its way to) stays where it was.
-      place.style.minHeight = "min(" + area.offsetHeight + "px, var(--code-max))";
+      // Its height as laid out, not offsetHeight, which rounds a
+      // fraction up: a pixel lower then for the buttons under the
+      // pointer that brought the editor.
+      place.style.minHeight = "min(" + area.getBoundingClientRect().height + "px, var(--code-max))";
       area.before(place);
       if (label && !label.id) label.id = area.id + "-label";
       const focused = document.activeElement === area;
@@ -1315,6 +1321,9 @@
     // A solution looked at is no challenge passed: until the learner's own
     // code passes, the challenge says the solution was shown.
     let solutionSeen = false;
+    // What follows "Solution shown": true of the learner's code as it is
+    // now, which Reset may have put back to the starting code.
+    let shownWords = SOLUTION_SHOWN;
     const solution = solutionPanel(solutionArea);
     const task = taskPanel(container, box);
     function show(held) {
@@ -1323,7 +1332,7 @@
       container.dataset.state = failed < 0 ? "passed" : solutionSeen ? "solution-shown" : "open";
       if (!speak) return;
       const said = failed < 0 ? PASSED : null;
-      const before = solutionSeen ? SOLUTION_SHOWN + " " : "";
+      const before = solutionSeen ? shownWords + " " : "";
       const next = said || before + "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
       if (feedback.dataset.said === next) return;
       feedback.dataset.said = next;
@@ -1356,14 +1365,24 @@
       // is. Given back after a stopped engine as well (`given`).
       showSolution(given) {
         solution.show();
-        if (solutionSeen) return;
+        if (solutionSeen) {
+          shownWords = SOLUTION_SHOWN;
+          if (lastHeld) show(lastHeld);
+          return;
+        }
         solutionSeen = true;
         // The panel moves what follows the buttons as it opens, at the
-        // learner's click; the longer words move nothing after that.
-        room.add(notYet(SOLUTION_SHOWN + " "));
+        // learner's click; the longer words move nothing after that,
+        // nor those said once Reset has put the starting code back.
+        room.add([...notYet(SOLUTION_SHOWN + " "), ...notYet(SOLUTION_SHOWN_RESET + " ")]);
         if (!given) keepSolutionShown(this.number);
         this.edited();
         if (lastHeld) show(lastHeld);
+      },
+      // Before Reset puts the starting code back: the code is then no
+      // longer the learner's as it was when the solution was shown.
+      reset() {
+        if (solutionSeen) shownWords = SOLUTION_SHOWN_RESET;
       }
     };
     setUpExample(box, challenge);
@@ -1371,6 +1390,8 @@
   var PASSED = "Passed: every check holds. Well done!";
   // Said before the first check that fails once the solution was shown.
   var SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
+  // The same once Reset has put the starting code back in place of the learner's.
+  var SOLUTION_SHOWN_RESET = "Solution shown: it does not count as passing. Reset put the starting code back; your own code that passes still counts.";
   // A panel under the learner's code, shown and hidden again by a button of
   // the example's: what the learner reads beside the code without leaving
   // it. `name` is the example's, for the button's accessible name.
@@ -1386,10 +1407,16 @@
     panel.append(heading, content);
     let control = null;
     let title = "";
+    // Both words stay in the button, one of them unseen in the same place
+    // (lesson.css, .tryit-toggle), so that it is as wide as the longer
+    // from the start and never moves nor wraps away from the pointer that
+    // has just clicked it.
+    let words = null;
     function say(shown) {
       if (!control) return;
       const text = shown ? hideText : showText;
-      control.textContent = text;
+      words[0].hidden = shown;
+      words[1].hidden = !shown;
       control.setAttribute("aria-label", text + ": " + title);
       control.setAttribute("aria-expanded", String(shown));
     }
@@ -1399,6 +1426,9 @@
       controlledBy(button2, name) {
         control = button2;
         title = name;
+        words = [showText, hideText].map((text) => element("span", "tryit-toggle-words", text));
+        button2.classList.add("tryit-toggle");
+        button2.replaceChildren(...words);
         button2.setAttribute("aria-controls", panel.id = heading.id + "-panel");
         say(false);
       },

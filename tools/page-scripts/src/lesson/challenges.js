@@ -50,6 +50,9 @@ export function setUpChallenge(container) {
     // A solution looked at is no challenge passed: until the learner's own
     // code passes, the challenge says the solution was shown.
     let solutionSeen = false;
+    // What follows "Solution shown": true of the learner's code as it is
+    // now, which Reset may have put back to the starting code.
+    let shownWords = SOLUTION_SHOWN;
     const solution = solutionPanel(solutionArea);
     const task = taskPanel(container, box);
 
@@ -59,7 +62,7 @@ export function setUpChallenge(container) {
         container.dataset.state = failed < 0 ? "passed" : solutionSeen ? "solution-shown" : "open";
         if (!speak) return;
         const said = failed < 0 ? PASSED : null;
-        const before = solutionSeen ? SOLUTION_SHOWN + " " : "";
+        const before = solutionSeen ? shownWords + " " : "";
         const next = said || before + "Not yet: " + items[failed].textContent.replace(/\s+/g, " ").trim();
         if (feedback.dataset.said === next) return;
         feedback.dataset.said = next;
@@ -94,14 +97,24 @@ export function setUpChallenge(container) {
         // is. Given back after a stopped engine as well (`given`).
         showSolution(given) {
             solution.show();
-            if (solutionSeen) return;
+            if (solutionSeen) {
+                shownWords = SOLUTION_SHOWN;
+                if (lastHeld) show(lastHeld);
+                return;
+            }
             solutionSeen = true;
             // The panel moves what follows the buttons as it opens, at the
-            // learner's click; the longer words move nothing after that.
-            room.add(notYet(SOLUTION_SHOWN + " "));
+            // learner's click; the longer words move nothing after that,
+            // nor those said once Reset has put the starting code back.
+            room.add([...notYet(SOLUTION_SHOWN + " "), ...notYet(SOLUTION_SHOWN_RESET + " ")]);
             if (!given) keepSolutionShown(this.number);
             this.edited();
             if (lastHeld) show(lastHeld);
+        },
+        // Before Reset puts the starting code back: the code is then no
+        // longer the learner's as it was when the solution was shown.
+        reset() {
+            if (solutionSeen) shownWords = SOLUTION_SHOWN_RESET;
         },
     };
     setUpExample(box, challenge);
@@ -110,6 +123,9 @@ export function setUpChallenge(container) {
 const PASSED = "Passed: every check holds. Well done!";
 // Said before the first check that fails once the solution was shown.
 const SOLUTION_SHOWN = "Solution shown: it does not count as passing. Your own code is kept as it was.";
+// The same once Reset has put the starting code back in place of the learner's.
+const SOLUTION_SHOWN_RESET =
+    "Solution shown: it does not count as passing. Reset put the starting code back; your own code that passes still counts.";
 
 // A panel under the learner's code, shown and hidden again by a button of
 // the example's: what the learner reads beside the code without leaving
@@ -126,10 +142,16 @@ function shownPanel(className, labelText, content, showText, hideText) {
     panel.append(heading, content);
     let control = null;
     let title = "";
+    // Both words stay in the button, one of them unseen in the same place
+    // (lesson.css, .tryit-toggle), so that it is as wide as the longer
+    // from the start and never moves nor wraps away from the pointer that
+    // has just clicked it.
+    let words = null;
     function say(shown) {
         if (!control) return;
         const text = shown ? hideText : showText;
-        control.textContent = text;
+        words[0].hidden = shown;
+        words[1].hidden = !shown;
         control.setAttribute("aria-label", text + ": " + title);
         control.setAttribute("aria-expanded", String(shown));
     }
@@ -139,6 +161,9 @@ function shownPanel(className, labelText, content, showText, hideText) {
         controlledBy(button, name) {
             control = button;
             title = name;
+            words = [showText, hideText].map((text) => element("span", "tryit-toggle-words", text));
+            button.classList.add("tryit-toggle");
+            button.replaceChildren(...words);
             button.setAttribute("aria-controls", panel.id = heading.id + "-panel");
             say(false);
         },

@@ -48,7 +48,7 @@ function textareaCode(area) {
 }
 
 // Sets up the example in `box`. A challenge passes what it adds (see
-// challenges.js): its feedback, its solution's panel and showSolution(),
+// challenges.js): its feedback, its solution's panel, showSolution() and reset(),
 // the document its checks run in, and what it does when the learner acts.
 export function setUpExample(box, challenge) {
     const area = box.querySelector("textarea");
@@ -219,7 +219,10 @@ export function setUpExample(box, challenge) {
         render();
         if (challenge) challenge.edited();
     });
-    reset.addEventListener("click", () => replace(original));
+    reset.addEventListener("click", () => {
+        if (challenge) challenge.reset();
+        replace(original);
+    });
 
     // The editor takes the textarea's place, with what it holds, its
     // label, its description and, if the learner is in it, the focus.
@@ -229,7 +232,10 @@ export function setUpExample(box, challenge) {
         // No shorter than the textarea it replaces, whose lines are a few
         // pixels taller, while the room allows: what lies below (the
         // result the pointer may be on its way to) stays where it was.
-        place.style.minHeight = "min(" + area.offsetHeight + "px, var(--code-max))";
+        // Its height as laid out, not offsetHeight, which rounds a
+        // fraction up: a pixel lower then for the buttons under the
+        // pointer that brought the editor.
+        place.style.minHeight = "min(" + area.getBoundingClientRect().height + "px, var(--code-max))";
         area.before(place);
         if (label && !label.id) label.id = area.id + "-label";
         const focused = document.activeElement === area;
