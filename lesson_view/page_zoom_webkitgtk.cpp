@@ -1,6 +1,9 @@
 #include "page_zoom_webkitgtk.h"
 
 #include <algorithm>
+#include <string>
+
+#include "injected_scripts.h"
 
 namespace lesson_view {
 
@@ -21,9 +24,29 @@ void PageZoom::leave(WebKitWebView* view) {
     std::erase(m_views, view);
 }
 
+namespace {
+
+// In a world of the view's own, out of the page's scripts' reach. The web
+// process runs these and the zoom change in the order they are sent, so the
+// place is taken at the old level and given back at the new one.
+void keepPlace(WebKitWebView* view, const char* step) {
+    static const std::string kScript = injected::embedded("keep_place_on_zoom.js").text();
+    const std::string script = kScript + "\nkeepPlaceOnZoom." + step + "();";
+    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, "tagwise-zoom", nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
+}  // namespace
+
 void PageZoom::zoom(page_zoom::Command command) {
-    m_level = page_zoom::after(m_level, command);
-    for (WebKitWebView* view : m_views) webkit_web_view_set_zoom_level(view, m_level / 100.0);
+    const int level = page_zoom::after(m_level, command);
+    if (level == m_level) return;
+    m_level = level;
+    for (WebKitWebView* view : m_views) {
+        keepPlace(view, "remember");
+        webkit_web_view_set_zoom_level(view, m_level / 100.0);
+        keepPlace(view, "restore");
+    }
 }
 
 gboolean PageZoom::keyPressed(GtkWidget*, GdkEventKey* event, gpointer self) {

@@ -288,6 +288,58 @@ TEST_F(Zoom, everyLessonReflowsAt200PercentWithoutScrollingSideways) {
     }
 }
 
+// The learner's place survives a zoom, as in a browser: what was at the top
+// of the view (a heading; an example's editor, with the caret in it or not)
+// is still there after Ctrl+= twice and Ctrl+-, though the text has
+// reflowed around it.
+TEST_F(Zoom, zoomKeepsWhatWasAtTheTopOfTheView) {
+    struct Case {
+        const char* page;
+        const char* element;  // brought to the top of the view
+        bool focused;         // with the keyboard in it
+    };
+    const Case cases[] = {
+        {"01.dat", "document.querySelectorAll('main h2')[1]", false},
+        {"07.dat", "document.querySelectorAll('.tryit')[1]", false},
+        {"07.dat", "document.querySelectorAll('.tryit')[1].querySelector('.cm-content')", true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.page) + " " + c.element;
+        ASSERT_NO_FATAL_FAILURE(open(c.page));
+        ASSERT_NO_FATAL_FAILURE(clickTheHeading());
+        if (c.focused) {
+            // The editor comes when the pointer first passes over the example.
+            ASSERT_TRUE(
+                becomes("(document.querySelectorAll('.tryit')[1].dispatchEvent("
+                        "new PointerEvent('pointerover', {bubbles: true})), " +
+                        std::string(c.element) + " !== null)"))
+                << what;
+            eval(std::string(c.element) + ".focus(); true");
+            ASSERT_TRUE(becomes("document.activeElement === " + std::string(c.element))) << what;
+        }
+        ASSERT_EQ(eval(std::string(c.element) + " !== null"), "true") << what;
+        const std::string top = "Math.round(" + std::string(c.element) +
+                                ".getBoundingClientRect().top * " + zoom() + ")";
+        eval(std::string(c.element) +
+             ".scrollIntoView({block: 'start', behavior: 'instant'}); true");
+        ASSERT_TRUE(becomes("Math.abs(" + top + ") <= 1"))
+            << what << ": " << eval(top).value_or("");
+        const int levels[] = {110, 125, 110};
+        for (int i = 0; i < 3; ++i) {
+            press(i < 2 ? '=' : '-', wxMOD_CONTROL);
+            ASSERT_TRUE(zoomedTo(levels[i])) << what << ": " << percent();
+            int at = 0;
+            EXPECT_TRUE(waitFor([&] {
+                at = std::stoi(eval(top).value_or("9999"));
+                return std::abs(at) <= 3;
+            })) << what
+                << " at " << levels[i] << " %: its top is " << at << " px from the view's";
+        }
+        press('0', wxMOD_CONTROL);
+        ASSERT_TRUE(zoomedTo(100));
+    }
+}
+
 // In an example's editor with the caret in it, the zoom keys zoom and reach
 // neither the editor nor the page: no key event, no character. A letter
 // typed after them does reach it.
