@@ -306,6 +306,8 @@ TEST_F(Zoom, zoomKeepsWhatWasAtTheTopOfTheView) {
     for (const Case& c : cases) {
         const std::string what = std::string(c.page) + " " + c.element;
         ASSERT_NO_FATAL_FAILURE(open(c.page));
+        // A page shown again keeps its place, where the heading may be out of view.
+        eval("scrollTo({top: 0, behavior: 'instant'}); true");
         ASSERT_NO_FATAL_FAILURE(clickTheHeading());
         if (c.focused) {
             // The editor comes when the pointer first passes over the example.
