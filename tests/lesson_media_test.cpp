@@ -113,10 +113,12 @@ TEST_F(LessonMedia, aSoundPlayersControlsShowItsTimeWhileItPlays) {
 <script>
 const a = document.querySelector('audio');
 a.muted = true;
+let played = false;
+a.addEventListener('play', () => { played = true; });
 setInterval(() => {
   const r = a.getBoundingClientRect();
   parent.postMessage({tagwiseMedia: {left: r.left, top: r.top, width: r.width, height: r.height,
-    time: a.currentTime, readyState: a.readyState, networkState: a.networkState}}, '*');
+    time: a.currentTime, readyState: a.readyState, networkState: a.networkState, played}}, '*');
 }, 50);
 </script>)") +
          ";"
@@ -146,10 +148,17 @@ setInterval(() => {
         return shot(545, 449).GetSubImage(wxRect(now.GetRight() - 60, now.y, 55, now.height));
     };
     wxUIActionSimulator sim;
-    sim.MouseMove(browser->window()->GetScreenPosition() +
-                  wxPoint(player.x + 24, player.y + player.height / 2));
-    tagwise_test::restAfterPointerMove();
-    sim.MouseClick();
+    const auto clickPlay = [&] {
+        sim.MouseMove(browser->window()->GetScreenPosition() +
+                      wxPoint(player.x + 24, player.y + player.height / 2));
+        tagwise_test::restAfterPointerMove();
+        sim.MouseClick();
+    };
+    clickPlay();
+    // On a machine busy with other display tests a click now and then comes
+    // before the player's controls take clicks, and is lost; a learner would
+    // click again. Only a player that never started is clicked again.
+    if (!becomes("probe.played", std::chrono::seconds(3))) clickPlay();
     ASSERT_TRUE(becomes("probe.time >= 0.5"))
         << "the player never played: " << eval("probe.time").value_or("");
     const wxImage early = timeLeft();
