@@ -5,6 +5,18 @@ endif()
 add_library(tagwise_gui_test_main STATIC gui_test_main.cpp)
 target_link_libraries(tagwise_gui_test_main PUBLIC tagwise_window tagwise_lesson_view GTest::gtest)
 
+# A display test of the lesson view with the shipped pages beside it:
+# NAME.cpp, run on its own display (tagwise_gui_test), linking LINK and
+# defining DEFINES besides TAGWISE_APP_DIR.
+function(tagwise_lesson_view_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;DEFINES;LABELS")
+  add_executable(${target} ${target}.cpp)
+  target_link_libraries(${target} PRIVATE tagwise_gui_test_main ${arg_LINK})
+  target_compile_definitions(${target} PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}" ${arg_DEFINES})
+  add_dependencies(${target} tagwise_pages)
+  tagwise_gui_test(${target} LABELS ${arg_LABELS})
+endfunction()
+
 add_executable(main_window_test main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
 tagwise_gui_test(main_window_test)
@@ -25,41 +37,21 @@ tagwise_gui_test_under_window_managers(program_test
 Program.missingViewModuleShowsTheMessageBeforeAnyWindowThenQuits")
 
 # The shipped pages in the real lesson view.
-add_executable(pages_in_view_test pages_in_view_test.cpp)
-target_link_libraries(pages_in_view_test PRIVATE tagwise_gui_test_main)
-target_compile_definitions(pages_in_view_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
-add_dependencies(pages_in_view_test tagwise_pages)
-tagwise_gui_test(pages_in_view_test LABELS pages)
+tagwise_lesson_view_test(pages_in_view_test LABELS pages)
 
 # The learner's loops in a live example, guarded by the lesson kit, and a
 # hang the guard cannot see, left to the view's watchdog.
-add_executable(example_loops_test example_loops_test.cpp)
-target_link_libraries(example_loops_test PRIVATE tagwise_gui_test_main)
-target_compile_definitions(example_loops_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
-add_dependencies(example_loops_test tagwise_pages)
-tagwise_gui_test(example_loops_test LABELS pages)
+tagwise_lesson_view_test(example_loops_test LABELS pages)
 
 # The lesson view on its own: pages kept ready and brought back.
-add_executable(web_browser_test web_browser_test.cpp)
-target_link_libraries(web_browser_test PRIVATE tagwise_gui_test_main tagwise_lesson_rules tagwise_platform PkgConfig::TAGWISE_TEST_X)
-target_compile_definitions(web_browser_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
-add_dependencies(web_browser_test tagwise_pages)
-tagwise_gui_test(web_browser_test)
+tagwise_lesson_view_test(web_browser_test LINK tagwise_lesson_rules tagwise_platform PkgConfig::TAGWISE_TEST_X)
 
 # The lesson view's page zoom, from the keyboard and the wheel.
-add_executable(lesson_view_zoom_test lesson_view_zoom_test.cpp)
-target_link_libraries(lesson_view_zoom_test PRIVATE tagwise_gui_test_main PkgConfig::TAGWISE_TEST_X)
-target_compile_definitions(lesson_view_zoom_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
-                           TAGWISE_AXE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/axe/axe.js")
-add_dependencies(lesson_view_zoom_test tagwise_pages)
-tagwise_gui_test(lesson_view_zoom_test LABELS pages)
+tagwise_lesson_view_test(lesson_view_zoom_test LINK PkgConfig::TAGWISE_TEST_X LABELS pages
+                         DEFINES TAGWISE_AXE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/axe/axe.js")
 
 # The lessons' sound and video as the view plays them.
-add_executable(lesson_media_test lesson_media_test.cpp)
-target_link_libraries(lesson_media_test PRIVATE tagwise_gui_test_main)
-target_compile_definitions(lesson_media_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
-add_dependencies(lesson_media_test tagwise_pages)
-tagwise_gui_test(lesson_media_test LABELS pages)
+tagwise_lesson_view_test(lesson_media_test LABELS pages)
 
 # The program as a screen reader finds it: read and driven over AT-SPI, on an
 # accessibility bus of the test's own.

@@ -27,41 +27,23 @@ set_tests_properties(pages_valid_html pages_references pages_reference_check_sel
 # The lesson kit as a learner meets it in the real lesson view: typing into
 # the examples as the lessons say.
 if(TARGET tagwise_gui_test_main)
-  add_executable(lesson_kit_editing_test lesson_kit_editing_test.cpp)
-  target_link_libraries(lesson_kit_editing_test PRIVATE tagwise_gui_test_main)
-  target_compile_definitions(lesson_kit_editing_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
-  add_dependencies(lesson_kit_editing_test tagwise_pages)
-  tagwise_gui_test(lesson_kit_editing_test LABELS pages)
+  tagwise_lesson_view_test(lesson_kit_editing_test LABELS pages)
 endif()
 
 # The learner's work in the lessons' live parts, in the real lesson view.
 if(TARGET tagwise_gui_test_main)
-  add_executable(lesson_kit_work_test lesson_kit_work_test.cpp)
-  target_link_libraries(lesson_kit_work_test PRIVATE tagwise_gui_test_main)
-  target_compile_definitions(lesson_kit_work_test PRIVATE TAGWISE_APP_DIR="${TAGWISE_APP_DIR}")
-  add_dependencies(lesson_kit_work_test tagwise_pages)
-  tagwise_gui_test(lesson_kit_work_test LABELS pages)
+  tagwise_lesson_view_test(lesson_kit_work_test LABELS pages)
 endif()
 
 # Each challenge against a table of answers, in the real lesson view.
 if(TARGET tagwise_gui_test_main)
-  add_executable(challenge_answers_test challenge_answers_test.cpp)
-  target_link_libraries(challenge_answers_test PRIVATE tagwise_gui_test_main)
-  target_compile_definitions(challenge_answers_test PRIVATE
-                             TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
-                             TAGWISE_CHALLENGE_ANSWERS="${CMAKE_CURRENT_SOURCE_DIR}/challenge_answers")
-  add_dependencies(challenge_answers_test tagwise_pages)
-  tagwise_gui_test(challenge_answers_test LABELS pages)
+  tagwise_lesson_view_test(challenge_answers_test LABELS pages
+                           DEFINES TAGWISE_CHALLENGE_ANSWERS="${CMAKE_CURRENT_SOURCE_DIR}/challenge_answers")
 endif()
 
 # Every lesson checked by axe in the real lesson view; the script is
 # tools/page-scripts' copy of the pinned axe-core.
 if(TARGET tagwise_gui_test_main)
-  add_executable(pages_axe_test pages_axe_test.cpp)
-  target_link_libraries(pages_axe_test PRIVATE tagwise_gui_test_main)
-  target_compile_definitions(pages_axe_test PRIVATE
-                             TAGWISE_APP_DIR="${TAGWISE_APP_DIR}"
-                             TAGWISE_AXE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/axe/axe.js")
-  add_dependencies(pages_axe_test tagwise_pages)
-  tagwise_gui_test(pages_axe_test LABELS pages)
+  tagwise_lesson_view_test(pages_axe_test LABELS pages
+                           DEFINES TAGWISE_AXE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/axe/axe.js")
 endif()
