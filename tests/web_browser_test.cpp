@@ -30,6 +30,7 @@
 #include <wx/panel.h>
 
 #include "gui_support.h"
+#include "lesson_view/hang_watch.h"
 #include "lesson_view/lesson_scheme.h"
 #include "lesson_view/web_browser.h"
 #include "lesson_view/web_browser_test_hooks.h"
@@ -106,15 +107,33 @@ public:
 
     std::string bodyText() { return eval("document.body.firstChild.textContent"); }
 
+    // While a test hangs a page on purpose, the watchdog's bound is a
+    // second, so that the test does not sit out the program's own: how long
+    // that is, the hang watch's table tells without a display (and BusyPage
+    // end to end). The bounds are the program's own again once it is over.
+    void hangQuickly() {
+        using namespace std::chrono_literals;
+        lesson_view::testHooks(*browser).setHangLimits(1s, 1s);
+    }
+    void hangAsUsual() {
+        using std::chrono::duration_cast;
+        using std::chrono::milliseconds;
+        lesson_view::testHooks(*browser).setHangLimits(
+            duration_cast<milliseconds>(lesson_view::HangWatch::kAwaitedLimit),
+            duration_cast<milliseconds>(lesson_view::HangWatch::kUnawaitedLimit));
+    }
+
     // Shows `name`, a page that hangs, until the view has stopped it and
     // says so, in words for a beginner.
     void showUntilStopped(const char* name, std::chrono::seconds timeout) {
+        hangQuickly();
         browser->Navigate(path(name));
         std::string text;
         ASSERT_TRUE(waitFor([&] { return (text = eval("document.body.textContent")).find("never finished") !=
                                          std::string::npos; },
                             timeout))
             << text;
+        hangAsUsual();
         failed = 0;  // the stopped page reports its load as failed
     }
 
@@ -212,8 +231,10 @@ TEST_P(HungPage, isStopped) {
     ASSERT_NO_FATAL_FAILURE(open("b"));
     if (GetParam().putAway) {
         ASSERT_NO_FATAL_FAILURE(open("a"));
+        hangQuickly();
         browser->Navigate(path("b"));
         ASSERT_TRUE(waitFor([&] { return stops > 0; }, std::chrono::seconds(20))) << "never stopped";
+        hangAsUsual();
         EXPECT_TRUE(tagwise_test::becomesInView(*browser, "document.body.firstChild.textContent === 'b'"));
     } else {
         ASSERT_NO_FATAL_FAILURE(showUntilStopped("a", std::chrono::seconds(20)));
@@ -800,7 +821,9 @@ const char* const kWorkFresh = "<p>one</p>|<p>two</p>|open|-,-||0";
 // The learner's work in a lesson: what they typed, chose and scrolled to.
 // It outlives the engine's web process stopped for a page that hung (the
 // process is shared, so every kept page is loaded again), but not a new
-// edition of the page's file, nor the page's own reload.
+// edition of the page's file, nor the page's own reload. (Which load gets
+// it back, after a reload, a second stop or a new edition while kept, the
+// work store's table tells without a display.)
 class LearnersWork : public KeptPages {
 public:
     void SetUp() override {
@@ -888,13 +911,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WorkComesBack,
     ::testing::Values(
         WorkCase{"anotherPageHung", [](LearnersWork& t) { t.hangTheEngine(); }, kWorkDone},
-        WorkCase{"anotherPageHungTwice",
-                 [](LearnersWork& t) {
-                     t.hangTheEngine();
-                     ASSERT_NO_FATAL_FAILURE(t.comeBack());
-                     t.hangTheEngine();
-                 },
-                 kWorkDone},
         // Put away with workers that never stop, it is stopped out of sight
         // (the engine keeps running the page on screen) and comes back with
         // the work.
@@ -917,32 +933,13 @@ INSTANTIATE_TEST_SUITE_P(
                      t.hangTheEngine();
                      std::ofstream(t.path("k")) << kKitPage << "<!-- second edition -->";
                  },
-                 kWorkFresh},
-        WorkCase{"fileRewrittenWhileKept",
-                 [](LearnersWork& t) {
-                     ASSERT_NO_FATAL_FAILURE(t.open("b"));
-                     std::ofstream(t.path("k")) << kKitPage << "<!-- second edition -->";
-                     ASSERT_NO_FATAL_FAILURE(t.open("k"));
-                     ASSERT_NO_FATAL_FAILURE(t.comeBack());
-                     t.hangTheEngine();
-                 },
-                 kWorkFresh},
-        WorkCase{"pageReloadedItself",
-                 [](LearnersWork& t) {
-                     const int before = t.loaded;
-                     t.eval("location.reload(); true");
-                     ASSERT_TRUE(waitFor([&] { return t.loaded > before; }));
-                     ASSERT_NO_FATAL_FAILURE(t.open("b"));
-                     t.hangTheEngine();
-                 },
-                 // The engine itself scrolls a page reloaded to where it was.
-                 "<p>one</p>|<p>two</p>|open|-,-||700"}),
+                 kWorkFresh}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a page tells the program of the learner's work is the page's word:
-// the program keeps no more than a bound of it, takes it from the page
-// itself and not from a frame inside it, and gives it back to the page's
-// own view only.
+// the program takes it from the page itself and not from a frame inside
+// it, and gives it back to the page's own view only. (That it keeps no
+// more than a bound of it, the work store's table tells.)
 struct ChannelCase {
     const char* name;
     const char* told;  // script run in page a before the engine is stopped
@@ -955,7 +952,7 @@ void PrintTo(const ChannelCase& c, std::ostream* out) {
 
 class WorkChannel : public LearnersWork, public ::testing::WithParamInterface<ChannelCase> {};
 
-TEST_P(WorkChannel, keepsWhatThePageItselfSaidWithinABound) {
+TEST_P(WorkChannel, keepsWhatThePageItselfSaid) {
     // Pages a and c ask for their work as they start; c is told nothing.
     for (const char* name : {"a", "c"})
         writePage(folder / (std::string(name) + ".dat"),
@@ -983,7 +980,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChannelCase{"givenBack", "keep('mine'); window.told = true;",
                     R"("{\"work\":\"mine\",\"stoppedOnScreen\":false}")"},
-        ChannelCase{"overTheBound", "keep('mine'); keep('x'.repeat(2 << 20)); window.told = true;", R"("")"},
         ChannelCase{"notFromAFrame",
                     "keep('mine'); const f = document.createElement('iframe'); f.sandbox = 'allow-scripts';"
                     " f.srcdoc = '<script>document.dispatchEvent(new CustomEvent(\"tagwise-work\", "
@@ -1002,8 +998,10 @@ TEST_F(LearnersWork, theHungExampleWaitsWithItsCodeForTheLearner) {
     const std::string loop =
         "<p>three</p><script>'use strict'; function again(n) { return again(n + 1); } again(0);</script>";
     const int before = loaded;
+    hangQuickly();
     eval(typeInto(2, loop));
     ASSERT_TRUE(waitFor([&] { return loaded > before; }, std::chrono::seconds(30))) << "never stopped";
+    hangAsUsual();
     const std::string held =
         "[...document.querySelectorAll('.tryit-stopped')].some((p) => p.textContent.startsWith('Tagwise had to stop'))";
     ASSERT_TRUE(becomes(held)) << "the example was not held back";

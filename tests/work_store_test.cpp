@@ -34,6 +34,11 @@ TEST(WorkStore, givesTheWorkBackOnlyAfterAStop) {
         {"too much to keep", "tTS?", {""}},
         {"told again after a stop, before it was asked", "tSt?", {"w2"}},
         {"two stops in a row", "tSS?", {"w1"}},
+        // The kit tells its work again as soon as it has it back.
+        {"stopped out of sight twice", "tH?tH?", {"w1", "w2"}},
+        {"stopped again before the kit told it again", "tH?H?", {"w1", "w1"}},
+        {"its own reload, then a stop out of sight", "t?tH?", {"", "w2"}},
+        {"a new edition while kept, then a stop out of sight", "tF?tH?", {"", "w2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
