@@ -69,6 +69,7 @@ TEST(HangWatch, stopsAPageOnlyWhenItsProcessRanTooLongUnanswered) {
         {"five seconds of work, long up", 1.0, 5s, false, false, false, true, true, 0us, std::nullopt},
         {"five seconds of work given more room", 1.0, 5s, true, false, false, true, true, 20s, std::nullopt},
         {"given more room, without end", 1.0, std::nullopt, true, false, false, true, true, 20s, 21s},
+        {"given a second, without end", 1.0, std::nullopt, true, false, false, true, true, 1s, 2s},
         {"answers in time", 1.0, 500ms, true, false, false, true, true, 0us, std::nullopt},
         // A machine too busy to run it: no time on a processor, not hung.
         {"starved, just chosen", 0.0, std::nullopt, true, false, false, true, true, 0us, std::nullopt},
@@ -76,6 +77,9 @@ TEST(HangWatch, stopsAPageOnlyWhenItsProcessRanTooLongUnanswered) {
         // What counts as the clock's time.
         {"an alert left open, just chosen", 0.0, std::nullopt, true, false, true, true, true, 0us, 4s},
         {"an alert loop, long up", 0.0, std::nullopt, false, false, true, true, true, 0us, 11s},
+        // Put away, where the view answers each alert at once: the web
+        // process runs a little, between the answers.
+        {"an alert loop out of sight, a page just chosen", 0.2, std::nullopt, true, false, true, true, true, 0us, 4s},
         {"no web process found", 0.0, std::nullopt, false, false, false, false, true, 0us, 11s},
         // WebKit has seen input wait 3 s: the learner waits.
         {"unresponsive, long up", 1.0, std::nullopt, false, false, false, true, false, 0us, 4s},

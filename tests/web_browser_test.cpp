@@ -26,6 +26,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -66,7 +67,7 @@ public:
     }
     static void TearDownTestSuite() {
         frame->Destroy();
-        tagwise_test::settle();
+        EXPECT_TRUE(waitFor([] { return !wxTheApp->IsScheduledForDestruction(frame); }));
     }
 
     void SetUp() override {
@@ -85,7 +86,8 @@ public:
     void TearDown() override {
         browser.reset();
         panel->Destroy();
-        tagwise_test::settle();
+        // What the views' ends set going.
+        EXPECT_TRUE(waitFor([] { return !wxTheApp->Pending(); }));
         fs::remove_all(folder);
     }
 
@@ -175,7 +177,9 @@ TEST_F(KeptPages, playersPauseWhenTheirPageIsLeft) {
     })) << "the player never started";
     ASSERT_NO_FATAL_FAILURE(open("b"));
     ASSERT_NO_FATAL_FAILURE(open("a"));
-    tagwise_test::settle(std::chrono::milliseconds(300));
+    // What the page does on coming back (its handlers, the engine's players
+    // taken up again) it has done before it draws.
+    ASSERT_TRUE(tagwise_test::framesDrawn(*browser));
     EXPECT_EQ(eval("document.querySelector('audio').paused"), "true")
         << "the player started again with page a";
 }
