@@ -74,6 +74,7 @@ TEST(HangWatch, stopsAPageOnlyWhenItsProcessRanTooLongUnanswered) {
         // A machine too busy to run it: no time on a processor, not hung.
         {"starved, just chosen", 0.0, std::nullopt, true, false, false, true, true, 0us, std::nullopt},
         {"starved, long up", 0.0, std::nullopt, false, false, false, true, true, 0us, std::nullopt},
+        {"starved, given a second", 0.0, std::nullopt, true, false, false, true, true, 1s, std::nullopt},
         // What counts as the clock's time.
         {"an alert left open, just chosen", 0.0, std::nullopt, true, false, true, true, true, 0us, 4s},
         {"an alert loop, long up", 0.0, std::nullopt, false, false, true, true, true, 0us, 11s},

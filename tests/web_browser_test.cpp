@@ -282,12 +282,10 @@ TEST_P(BusyPage, isStoppedOnlyWhenTheLearnerWaits) {
     hooks.onEngineStopped([&] { stops += 1; });
     ASSERT_NO_FATAL_FAILURE(open("b"));
     browser->Navigate(path("a"));
-    std::string seen;
-    ASSERT_TRUE(waitFor([&] {
-        seen = eval("document.title === 'done' ? 'done' : document.title === 'Stopped' ? 'stopped' : ''");
-        return seen == "\"done\"" || seen == "\"stopped\"";
-    }, std::chrono::seconds(40)));
-    EXPECT_EQ(seen, GetParam().stopped ? "\"stopped\"" : "\"done\"");
+    // Its first stop tells: what follows one (the page loaded again, then
+    // why it was stopped) HungPage shows.
+    ASSERT_TRUE(waitFor([&] { return stops > 0 || eval("document.title") == "\"done\""; },
+                        std::chrono::seconds(40)));
     EXPECT_EQ(stops > 0, GetParam().stopped) << stops << " stops";
 }
 
