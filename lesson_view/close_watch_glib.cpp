@@ -10,8 +10,8 @@ CloseWatch::~CloseWatch() {
     if (m_timer) g_source_remove(m_timer);
 }
 
-void CloseWatch::consider(const std::vector<EngineProcess>& engine, std::uintmax_t largest) {
-    if (largest <= kFromBytes || m_timer) return;
+void CloseWatch::consider(const std::vector<EngineProcess>& engine) {
+    if (m_timer) return;
     m_watched.clear();
     for (const EngineProcess& process : engine)
         if (process.runsPages) m_watched.push_back(process.id);

@@ -9,14 +9,14 @@
 
 #include <glib.h>
 
-#include "watchdog.h"
+#include "watchdog_tick.h"
 
 namespace lesson_view {
 
 class CloseWatch {
 public:
     static constexpr guint kPeriodMs = 50;
-    static constexpr std::uintmax_t kFromBytes = EngineWatch::kMemoryBound / 2;
+    static constexpr std::uintmax_t kFromBytes = Watchdog::kLookCloselyFrom;
 
     // `tooBig(data)` when a web process watched grows past the bound.
     CloseWatch(void (*tooBig)(void*), void* data) : m_tooBig(tooBig), m_data(data) {}
@@ -24,10 +24,10 @@ public:
     CloseWatch(const CloseWatch&) = delete;
     CloseWatch& operator=(const CloseWatch&) = delete;
 
-    // After a look at the engine, whose largest web process holds `largest`
-    // bytes: past half the bound, its web processes are watched closely
-    // until they are back under it or past the bound.
-    void consider(const std::vector<EngineProcess>& engine, std::uintmax_t largest);
+    // After a look at the engine that found a web process past half the
+    // bound: its web processes are watched closely until they are back
+    // under it or past the bound (unless they are already).
+    void consider(const std::vector<EngineProcess>& engine);
 
 private:
     static gboolean look(gpointer self);

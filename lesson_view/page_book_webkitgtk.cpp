@@ -18,15 +18,16 @@ PageBook::PageBook(const std::string& folder, wxWindow* parent, const wxPoint& p
 }
 
 PageBook::~PageBook() {
+    if (m_readyTimer) g_source_remove(m_readyTimer);
     for (const auto& page : m_pages) release(*page);
 }
 
-PageBook::Chosen PageBook::pageFor(const std::string& path) {
+Page& PageBook::pageFor(const std::string& path) {
     Page* kept = find(path);
     Page* page = nullptr;
     switch (viewFor(kept != nullptr, m_shown->file.none(), m_ready != nullptr)) {
         case TakesPage::itsOwn:
-            return {*kept, false};
+            return *kept;
         case TakesPage::blankFirst:
             page = m_shown;
             break;
@@ -37,26 +38,42 @@ PageBook::Chosen PageBook::pageFor(const std::string& path) {
             page = addPage(path);
             break;
     }
+    // The view for the page after waits until this one is up: made
+    // meanwhile, it would hold up this load in the web process.
+    makeNoReadyViewYet();
     page->file = LessonFile(path);
-    return {*page, true};
+    return *page;
+}
+
+void PageBook::makeReadyViewSoon() {
+    if (!hasReadyView() && !m_readyTimer)
+        m_readyTimer = g_timeout_add(kReadyAfterMs, &PageBook::makeReadyView, this);
+}
+
+void PageBook::makeNoReadyViewYet() {
+    if (m_readyTimer) g_source_remove(std::exchange(m_readyTimer, 0));
 }
 
 // The view the next new page will take: in the shared web process, with the
 // engine's page and our script world built (a trifling script in that world
 // does it), and no document.
-void PageBook::makeReadyView() {
-    switch (readyViewWhenDue(m_ready != nullptr, m_ready && m_ready->state.failed())) {
+gboolean PageBook::makeReadyView(gpointer self) {
+    auto* book = static_cast<PageBook*>(self);
+    book->m_readyTimer = 0;
+    switch (readyViewWhenDue(book->m_ready != nullptr,
+                             book->m_ready && book->m_ready->state.failed())) {
         case ReadyView::keep:
-            return;
+            return G_SOURCE_REMOVE;
         case ReadyView::replace:
-            drop(std::exchange(m_ready, nullptr));
+            book->drop(std::exchange(book->m_ready, nullptr));
             break;
         case ReadyView::make:
             break;
     }
-    m_ready = addPage("");
-    webkit_web_view_evaluate_javascript(m_ready->view, "0", -1, "tagwise", nullptr, nullptr,
+    book->m_ready = book->addPage("");
+    webkit_web_view_evaluate_javascript(book->m_ready->view, "0", -1, "tagwise", nullptr, nullptr,
                                         nullptr, nullptr);
+    return G_SOURCE_REMOVE;
 }
 
 Page* PageBook::addPage(const std::string& path) {
@@ -151,12 +168,15 @@ Page* PageBook::find(const std::string& path) const {
     return nullptr;
 }
 
-// Documents made in memory (about:blank, about:srcdoc, data:, blob:) may
-// load in any frame, and commit in the main frame with no answer to decide
-// on: a page, or a URI dropped on it, could leave the view blank for good
-// that way.
-bool PageBook::showsItsPage(const Page& page) {
-    return page.file.none() || addressesPage(webkit_web_view_get_uri(page.view), page.file.path());
+// Whether the view's document is its page. Documents made in memory
+// (about:blank, about:srcdoc, data:, blob:) may load in any frame, and commit
+// in the main frame with no answer to decide on: a page, or a URI dropped on
+// it, could leave the view blank for good that way.
+void PageBook::committed(Page& page) {
+    if (page.file.none() || addressesPage(webkit_web_view_get_uri(page.view), page.file.path()))
+        return;
+    page.state.committedElsewhere();
+    webkit_web_view_stop_loading(page.view);
 }
 
 // A load of the page's file as it is now, started (`due` false) or to start
@@ -172,6 +192,8 @@ void PageBook::load(Page& page) {
     webkit_web_view_load_uri(page.view, lesson_scheme::urlForPath(page.file.path()).c_str());
 }
 
+// For a view about to come to the front: it counts as loading from now on,
+// and loads once it has been drawn (DueLoads says when).
 void PageBook::loadOnceDrawn(Page& page) {
     markLoading(page, true);
     m_due.awaitDrawing();
@@ -189,7 +211,16 @@ gboolean PageBook::drawn(GtkWidget*, cairo_t*, gpointer data) {
     return FALSE;
 }
 
-void PageBook::bringToFront(Page& page) {
+void PageBook::show(Page& page) {
+    // Whether the page's view holds its file as the file is now: loaded or
+    // loading, not failed, file unchanged. (A view never leaves its page;
+    // the address a page's script gives itself changes nothing.)
+    if (page.state.failed() || !page.file.unchanged()) {
+        if (&page == m_shown)
+            load(page);
+        else
+            loadOnceDrawn(page);
+    }
     // The page the engine could not show comes in front of our notice
     // again: choosing it is one more try.
     if (&page == m_shown) {
@@ -224,8 +255,7 @@ void PageBook::engineGone(Page& page, bool onScreen) {
 // kept, as after a stop, and comes back when the page is chosen again and
 // loaded anew. Pages that hold no engine page (not loaded, or stopped) are
 // left.
-bool PageBook::putHiddenPagesToRest() {
-    bool any = false;
+void PageBook::putHiddenPagesToRest() {
     for (const auto& page : m_pages) {
         if (page.get() == m_shown || page.get() == m_ready || page->file.none() ||
             page->state.failed())
@@ -237,9 +267,7 @@ bool PageBook::putHiddenPagesToRest() {
         gtk_widget_destroy(GTK_WIDGET(old));
         makeView(*page, m_shown->view);
         engineGone(*page, false);  // loaded again when next shown
-        any = true;
     }
-    return any;
 }
 
 }  // namespace lesson_view

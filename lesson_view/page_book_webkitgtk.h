@@ -4,6 +4,15 @@
 // of, each in one place, so that the coordinator only joins WebKit's signals
 // to the rules. What a record holds is page_record.h's; which view takes a
 // page chosen is view_choice.h's.
+//
+// A first showing is quick for two reasons. A view for the next new page is
+// made in advance, once the page on screen has loaded, and the engine builds
+// its page and script world then (most of what a new view costs); it holds
+// no document, so it has nothing to do any harm with and no history to go
+// back to. And a view brought to the front loads only once it has been
+// drawn: its first drawing waits for the web process, which cannot answer
+// while the load it was given waits for our scheme to serve the page, and
+// the two would wait on each other for half a second.
 #pragma once
 
 #include <functional>
@@ -26,10 +35,10 @@ namespace lesson_view {
 
 class PageBook;
 
-// One page file in a view of its own. Views are never destroyed before the
+// One page file in a view of its own. Records are never destroyed before the
 // book (but for a view made ready for the next page whose engine page went
-// with a stopped web process, and a view put to rest, which another takes
-// the place of), so a page's address is stable and serves as signal data.
+// with a stopped web process), so a page's address is stable and serves as
+// signal data.
 struct Page {
     PageBook* book = nullptr;
     LessonFile file;  // none in the view made ready
@@ -43,6 +52,10 @@ struct Page {
 
 class PageBook {
 public:
+    // The next view is made this long after the page on screen has loaded,
+    // so that the page's own examples are drawn first.
+    static constexpr guint kReadyAfterMs = 200;
+
     // Pages of `folder`'s lessons in a stack on `parent`; `wire(page)`
     // connects the owner's handlers to each view made, `page` its data.
     PageBook(const std::string& folder, wxWindow* parent, const wxPoint& position,
@@ -54,38 +67,26 @@ public:
     void* owner() const { return m_owner; }
     ViewStack& stack() { return m_views; }
     Page& shown() const { return *m_shown; }
-    // The view made ready for the next new page, if there is one.
-    Page* ready() const { return m_ready; }
     // Whether a view stands ready: one whose engine page went with a stopped
     // web process is none.
     bool hasReadyView() const { return m_ready && !m_ready->state.failed(); }
 
     // The page kept for `path`, or else the view that takes it (view_choice.h
-    // says which), now holding that file, not yet loaded (`fresh`).
-    struct Chosen {
-        Page& page;
-        bool fresh;
-    };
-    Chosen pageFor(const std::string& path);
-    // A view ready for the next new page, unless one stands ready.
-    void makeReadyView();
+    // says which), now holding that file, not yet loaded.
+    Page& pageFor(const std::string& path);
+    // A view ready for the next new page, made kReadyAfterMs from now,
+    // unless one stands ready or is due.
+    void makeReadyViewSoon();
+    // None is made until the next makeReadyViewSoon.
+    void makeNoReadyViewYet();
 
-    // Whether the page's view holds its file as the file is now: loaded or
-    // loading, not failed, file unchanged. (A view never leaves its page;
-    // the address a page's script gives itself changes nothing.)
-    static bool isCurrent(const Page& page) {
-        return !page.state.failed() && page.file.unchanged();
-    }
-    // Whether the view's document is its page.
-    static bool showsItsPage(const Page& page);
-
-    void load(Page& page);
-    // For a view about to come to the front: it counts as loading from now
-    // on, and loads once it has been drawn (DueLoads says when).
-    void loadOnceDrawn(Page& page);
     // `page` in front of the others, with the keyboard if the page it
-    // replaces had it.
-    void bringToFront(Page& page);
+    // replaces had it; loaded unless its view holds its file as it is now.
+    void show(Page& page);
+    void load(Page& page);
+    // A load committed: one that put something else in the page's place is
+    // stopped, and the page comes back at its end.
+    static void committed(Page& page);
     // Our page that says why the page was stopped, in its place, under its
     // address; the page itself loads again when next chosen.
     static void showStopped(Page& page, StopCause cause);
@@ -93,8 +94,8 @@ public:
     // The web process ended: nothing runs in the page any more (`onScreen`:
     // it was on screen then, so it is the suspect).
     static void engineGone(Page& page, bool onScreen);
-    // The pages out of sight lose their engine pages; whether any did.
-    bool putHiddenPagesToRest();
+    // The pages out of sight lose their engine pages.
+    void putHiddenPagesToRest();
 
     // An alert or question of the page's, to close when it is put away.
     static void keepDialog(Page& page, WebKitScriptDialog* dialog);
@@ -113,7 +114,9 @@ private:
     void drop(Page* page);
     Page* find(const std::string& path) const;
 
+    void loadOnceDrawn(Page& page);
     static void loadDuePages(void* self);
+    static gboolean makeReadyView(gpointer self);
     static gboolean drawn(GtkWidget*, cairo_t*, gpointer data);
     static void scriptError(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
@@ -127,6 +130,7 @@ private:
     Page* m_shown = nullptr;
     Page* m_ready = nullptr;                        // the view the next new page takes
     DueLoads m_due{&PageBook::loadDuePages, this};  // of views brought to the front
+    guint m_readyTimer = 0;
     std::function<void(const std::string&)> m_onError;
 };
 

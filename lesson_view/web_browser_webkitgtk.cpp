@@ -17,34 +17,21 @@
 #include "containment_webkitgtk.h"
 #include "engine_probe_webkitgtk.h"
 #include "engine_settings.h"
-#include "hang_watch.h"
+#include "engine_stops.h"
 #include "learner_texts.h"
 #include "navigation_policy_webkitgtk.h"
 #include "page_book_webkitgtk.h"
 #include "page_record.h"
 #include "platform/process_times.h"
 #include "platform/processes.h"
-#include "restart_policy.h"
 #include "script_channels_webkitgtk.h"
-#include "watchdog.h"
+#include "watchdog_tick.h"
 #include "web_browser.h"
 #include "web_browser_test_hooks.h"
 
 namespace lesson_view {
 
 namespace {
-
-// Why the engine's web process stopped, as the view tells it.
-StopCause causeOf(WebKitWebProcessTerminationReason reason) {
-    switch (reason) {
-        case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
-            return StopCause::memory;
-        case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
-            return StopCause::hung;
-        default:
-            return StopCause::other;
-    }
-}
 
 // Each page is loaded when the learner first chooses it, in a view of its
 // own, and kept: choosing it again only brings its view to the front, as it
@@ -54,48 +41,26 @@ StopCause causeOf(WebKitWebProcessTerminationReason reason) {
 // that process when it hangs or grows past a bound, so that one bad page
 // costs only itself a reload.
 //
-// A first showing is quick for two reasons. A view for the next new page is
-// made in advance, once the page on screen has loaded, and the engine builds
-// its page and script world then (most of what a new view costs); it holds
-// no document, so it has nothing to do any harm with and no history to go
-// back to. And a view brought to the front loads only once it has been
-// drawn: its first drawing waits for the web process, which cannot answer
-// while the load it was given waits for our scheme to serve the page, and
-// the two would wait on each other for half a second.
-//
-// The pages and their views are the page book's (page_book_webkitgtk.h);
-// this joins WebKit's signals and the timers to the rules.
+// The pages, their views and loads are the page book's (page_book_webkitgtk.h,
+// which says why a first showing is quick); the rules are display-free parts.
+// This joins WebKit's signals and the watchdog's timer to them.
 class WebKitBrowser final : public WebBrowser, public WebBrowserTestHooks {
-    // The next view is made this long after the page on screen has loaded,
-    // so that the page's own examples are drawn first.
-    static constexpr guint kSpareAfterMs = 200;
-
 public:
     WebKitBrowser(wxWindow* parent, const wxPoint& position, const wxSize& size,
                   const std::string& folder)
         : m_book(folder, parent, position, size, &WebKitBrowser::wire, this) {
-        m_watchdog = g_timeout_add(HangWatch::kLookPeriod.count(), &WebKitBrowser::watch, this);
+        m_looks = g_timeout_add(HangWatch::kLookPeriod.count(), &WebKitBrowser::watch, this);
     }
 
     ~WebKitBrowser() override {
         if (m_report) g_source_remove(m_report);
-        if (m_spareTimer) g_source_remove(m_spareTimer);
-        g_source_remove(m_watchdog);
+        g_source_remove(m_looks);
     }
 
     void Navigate(const std::string& path) override {
-        auto [page, fresh] = m_book.pageFor(path);
-        // The view for the page after waits until this one is up: made
-        // meanwhile, it would hold up this load in the web process.
-        if (fresh && m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
-        m_restarts.sectionChosen(&page != &shown());
-        if (!PageBook::isCurrent(page)) {
-            if (&page == &shown())
-                m_book.load(page);
-            else
-                m_book.loadOnceDrawn(page);
-        }
-        m_book.bringToFront(page);
+        Page& page = m_book.pageFor(path);
+        m_stops.sectionChosen(&page != &shown());
+        m_book.show(page);
         awaitShown();
         // A page that is ready reports the end of its load as a new load would.
         if (!page.state.loading() && !m_report)
@@ -132,7 +97,7 @@ public:
 
     void setHangLimits(std::chrono::milliseconds awaited,
                        std::chrono::milliseconds otherwise) override {
-        m_hang.setLimits(awaited, otherwise, now(), shown().state.loading());
+        m_watchdog.hang().setLimits(awaited, otherwise, now(), shown().state.loading());
     }
 
     void onEngineStopped(std::function<void()> handler) override {
@@ -157,15 +122,6 @@ private:
                          &page);
     }
 
-    // One made before the engine's web process was stopped lost its page
-    // with it; the book makes another.
-    static gboolean makeSpare(gpointer self) {
-        auto* b = static_cast<WebKitBrowser*>(self);
-        b->m_spareTimer = 0;
-        b->m_book.makeReadyView();
-        return G_SOURCE_REMOVE;
-    }
-
     static gboolean reportReady(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
         b->m_report = 0;
@@ -180,11 +136,8 @@ private:
         if (event == WEBKIT_LOAD_STARTED) page->state.started();
         // Only a running web process commits a load: the engine can start.
         if (event == WEBKIT_LOAD_COMMITTED) {
-            b.m_restarts.engineRan();
-            if (!PageBook::showsItsPage(*page)) {
-                page->state.committedElsewhere();
-                webkit_web_view_stop_loading(page->view);
-            }
+            b.m_stops.engineRan();
+            PageBook::committed(*page);
         }
         if (event != WEBKIT_LOAD_FINISHED) return;
         switch (page->state.finished()) {
@@ -197,9 +150,8 @@ private:
                 break;
         }
         if (page != &b.shown()) return;
-        b.m_hang.pageUp(now());
-        if (!b.m_book.hasReadyView() && !b.m_spareTimer)
-            b.m_spareTimer = g_timeout_add(kSpareAfterMs, &WebKitBrowser::makeSpare, &b);
+        b.m_watchdog.hang().pageUp(now());
+        b.m_book.makeReadyViewSoon();
         if (b.m_onLoad) b.m_onLoad(!page->state.failed());
     }
 
@@ -227,7 +179,7 @@ private:
     static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
         auto* page = static_cast<Page*>(data);
         WebKitBrowser& b = of(page);
-        b.m_hang.dialogAsked();
+        b.m_watchdog.hang().dialogAsked();
         if (page != &b.shown() || tooLongToShow(dialog)) return TRUE;
         PageBook::keepDialog(*page, dialog);
         return FALSE;
@@ -235,7 +187,7 @@ private:
 
     // The learner has just asked for the page on screen: it comes up, or it
     // is hung.
-    void awaitShown() { m_hang.learnerAsked(now(), lookAtEngine()); }
+    void awaitShown() { m_watchdog.hang().learnerAsked(now(), lookAtEngine()); }
 
     static HangWatch::Time now() { return HangWatch::Time(g_get_monotonic_time()); }
 
@@ -244,65 +196,67 @@ private:
     // script (the engine itself notices a hang only while input waits).
     static gboolean watch(gpointer self) {
         auto* b = static_cast<WebKitBrowser*>(self);
-        if (b->m_book.stack().showsEngineGone())
-            return G_SOURCE_CONTINUE;  // no web process, none to start
+        // No web process, none to start.
+        if (b->m_book.stack().showsEngineGone()) return G_SOURCE_CONTINUE;
         Page& shown = b->shown();
-        const HangWatch::Time at = now();
-        const std::vector<EngineProcess> engine = lookAtEngine();
-        const std::uintmax_t largest = largestWebProcess(engine);
-        const EngineVerdict verdict = b->m_engineWatch.look(
-            sampleOf(engine, std::chrono::duration_cast<std::chrono::milliseconds>(at),
-                     platform::residentBytes(platform::currentProcess()).value_or(0),
-                     b->m_hang.learnerWaits(at, shown.state.loading())));
-        if (verdict == EngineVerdict::stopHiddenPages) {
-            b->m_book.putHiddenPagesToRest();
-            b->m_engineWatch.hiddenPagesStopped();
+        WatchdogLook look;
+        look.at = now();
+        look.engine = lookAtEngine();
+        look.program = platform::residentBytes(platform::currentProcess()).value_or(0);
+        look.responsive = webkit_web_view_get_is_web_process_responsive(shown.view);
+        look.loading = shown.state.loading();
+        look.lesson = !shown.file.none();
+        const WatchdogTick tick = b->m_watchdog.look(look);
+        if (tick.restHiddenPages) b->m_book.putHiddenPagesToRest();
+        if (tick.lookClosely) b->m_closeWatch.consider(look.engine);
+        switch (tick.act) {
+            case WatchdogAct::nothing:
+                break;
+            case WatchdogAct::probe:
+                b->m_probe.send(shown.view, &WebKitBrowser::probeAnswered, b);
+                break;
+            case WatchdogAct::stopForMemory:
+                b->stopEngine(StopCause::memory);
+                break;
+            case WatchdogAct::stopHung:
+                b->stopEngine(StopCause::hung);
+                break;
         }
-        const bool tooBig =
-            largest > EngineWatch::kMemoryBound || verdict == EngineVerdict::stopForMemory;
-        if (!tooBig) b->m_closeWatch.consider(engine, largest);
-        const HangVerdict hang =
-            b->m_hang.look(at, engine, webkit_web_view_get_is_web_process_responsive(shown.view),
-                           shown.state.loading(), !tooBig && !shown.file.none());
-        if (tooBig || hang == HangVerdict::stop)
-            b->stopEngine(tooBig ? WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                 : WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
-        else if (hang == HangVerdict::probe)
-            b->m_probe.send(shown.view, &WebKitBrowser::probeAnswered, b);
         return G_SOURCE_CONTINUE;
     }
 
     static void tooBig(void* self) {
-        static_cast<WebKitBrowser*>(self)->stopEngine(WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+        static_cast<WebKitBrowser*>(self)->stopEngine(StopCause::memory);
     }
 
-    void stopEngine(WebKitWebProcessTerminationReason reason) {
-        m_stopReason = reason;
-        m_hang.engineStopped();
+    void stopEngine(StopCause cause) {
+        m_stops.stopping(cause);
+        m_watchdog.hang().engineStopped();
         webkit_web_view_terminate_web_process(shown().view);
     }
 
     static void probeAnswered(void* self) {
-        static_cast<WebKitBrowser*>(self)->m_hang.probeAnswered();
+        static_cast<WebKitBrowser*>(self)->m_watchdog.hang().probeAnswered();
     }
 
     // The shared web process ended: every kept page is loaded again when
-    // next shown; what becomes of the page on screen, RestartPolicy says.
+    // next shown; what becomes of the page on screen, EngineStops says.
     static void terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                            gpointer data) {
         auto* page = static_cast<Page*>(data);
         WebKitBrowser& b = of(page);
-        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) reason = b.m_stopReason;
         // Every view hears of the one process's end; the one on screen tells.
         const bool onScreen = page == &b.shown();
-        AfterEngineEnd after = AfterEngineEnd::nothing;
+        EngineStops::End end{AfterEngineEnd::nothing, StopCause::other};
         if (onScreen) {
-            b.m_engineWatch.engineStarted();
+            b.m_watchdog.engineStarted();
             if (b.m_onStopped) b.m_onStopped();
-            after = b.m_restarts.engineEnded(!page->file.none(), page->state.showsWhyStopped());
+            end = b.m_stops.ended(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT,
+                                  reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API,
+                                  !page->file.none(), page->state.showsWhyStopped());
         }
         PageBook::engineGone(*page, onScreen);
-        switch (after) {
+        switch (end.after) {
             case AfterEngineEnd::nothing:
                 return;
             case AfterEngineEnd::giveUp:
@@ -313,7 +267,7 @@ private:
                 b.awaitShown();
                 return;
             case AfterEngineEnd::showWhyStopped:
-                PageBook::showStopped(*page, causeOf(reason));
+                PageBook::showStopped(*page, end.cause);
                 return;
         }
     }
@@ -321,9 +275,9 @@ private:
     // The engine cannot run: our notice goes in front of the views, and
     // nothing starts a web process until the learner chooses a section.
     void giveUp() {
-        m_hang.engineStopped();
+        m_watchdog.hang().engineStopped();
         // A view made ready would start the engine for nothing.
-        if (m_spareTimer) g_source_remove(std::exchange(m_spareTimer, 0));
+        m_book.makeNoReadyViewYet();
         m_book.stack().showEngineGone();
         if (m_onLoad) m_onLoad(false);
     }
@@ -342,16 +296,14 @@ private:
         return decided;
     }
 
-    PageBook m_book;           // the pages, their views and the view made ready
-    RestartPolicy m_restarts;  // what follows an end of the web process
+    PageBook m_book;      // the pages, their views and the view made ready
+    EngineStops m_stops;  // why the web process ended, and what follows
     guint m_report = 0;
-    guint m_spareTimer = 0;
-    guint m_watchdog = 0;
-    EngineWatch m_engineWatch;  // judges the engine's memory and its time out of sight
+    guint m_looks = 0;                                      // the watchdog's
     CloseWatch m_closeWatch{&WebKitBrowser::tooBig, this};  // memory between the watchdog's looks
-    EngineProbe m_probe;      // sent to the page on screen, to see whether it answers
-    HangWatch m_hang{now()};  // judges whether the page on screen hangs
-    WebKitWebProcessTerminationReason m_stopReason = WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+    EngineProbe m_probe;  // sent to the page on screen, to see whether it answers
+    // Judges the engine's memory and time, and whether the page on screen hangs.
+    Watchdog m_watchdog{now()};
     std::function<void(bool)> m_onLoad;
     std::function<void()> m_onStopped;
 };
