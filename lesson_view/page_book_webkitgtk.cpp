@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "hang_watch.h"
 #include "lesson_scheme.h"
 #include "navigation_policy_webkitgtk.h"
 #include "script_channels_webkitgtk.h"
@@ -93,6 +94,8 @@ Page* PageBook::addPage(const std::string& path) {
 void PageBook::makeView(Page& page, WebKitWebView* related) {
     page.view = m_maker.newView(page.content, related);
     m_wire(page);
+    g_signal_connect(page.view, "load-failed", G_CALLBACK(&PageBook::loadFailed), &page);
+    g_signal_connect(page.view, "decide-policy", G_CALLBACK(&PageBook::decidePolicy), &page);
     g_signal_connect_after(page.view, "draw", G_CALLBACK(&PageBook::drawn), &page);
     m_zoom.follow(page.view);
     gtk_widget_show(GTK_WIDGET(page.view));
@@ -177,6 +180,37 @@ void PageBook::committed(Page& page) {
         return;
     page.state.committedElsewhere();
     webkit_web_view_stop_loading(page.view);
+}
+
+// The page on screen is loaded again at once; one out of sight when it is
+// next shown. One that leaves itself again as it comes back would be loaded
+// over and over, flickering, two processors busy: it is stopped, and says
+// why, until the learner chooses it again.
+void PageBook::bringBack(Page& page, std::chrono::microseconds at) {
+    if (&page != m_shown) {
+        page.state.stale();
+        return;
+    }
+    if (page.state.bringsBackAt(at, HangWatch::kComingUp)) {
+        load(page);
+        return;
+    }
+    page.state.stale();
+    showStopped(page, StopCause::keptLeaving);
+}
+
+gboolean PageBook::loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+    auto* page = static_cast<Page*>(data);
+    return page->state.failedToLoad() ? FALSE : TRUE;  // FALSE: WebKit shows its error page
+}
+
+gboolean PageBook::decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                WebKitPolicyDecisionType type, gpointer data) {
+    auto* page = static_cast<Page*>(data);
+    bool leaving = false;
+    const gboolean decided = decideNavigation(decision, type, page->file.path(), leaving);
+    if (leaving) page->state.refusedLeaving();
+    return decided;
 }
 
 // A load of the page's file as it is now, started (`due` false) or to start

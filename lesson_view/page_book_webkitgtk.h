@@ -2,8 +2,9 @@
 // made ready for the next new page. Here views are made (ViewMaker), kept in
 // the window's stack (ViewStack), followed by the zoom, loaded, and let go
 // of, each in one place, so that the coordinator only joins WebKit's signals
-// to the rules. What a record holds is page_record.h's; which view takes a
-// page chosen is view_choice.h's.
+// to the rules; the signals that concern a page's record alone (what may
+// load, a load failed, the view drawn) are the book's. What a record holds is page_record.h's;
+// which view takes a page chosen is view_choice.h's.
 //
 // A first showing is quick for two reasons. A view for the next new page is
 // made in advance, once the page on screen has loaded, and the engine builds
@@ -15,6 +16,7 @@
 // the two would wait on each other for half a second.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,8 +87,9 @@ public:
     void show(Page& page);
     void load(Page& page);
     // A load committed: one that put something else in the page's place is
-    // stopped, and the page comes back at its end.
+    // stopped, and the page comes back at its end (bringBack, at `at`).
     static void committed(Page& page);
+    void bringBack(Page& page, std::chrono::microseconds at);
     // Our page that says why the page was stopped, in its place, under its
     // address; the page itself loads again when next chosen.
     static void showStopped(Page& page, StopCause cause);
@@ -118,6 +121,9 @@ private:
     static void loadDuePages(void* self);
     static gboolean makeReadyView(gpointer self);
     static gboolean drawn(GtkWidget*, cairo_t*, gpointer data);
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data);
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer data);
     static void scriptError(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 

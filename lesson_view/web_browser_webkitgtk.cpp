@@ -19,7 +19,6 @@
 #include "engine_settings.h"
 #include "engine_stops.h"
 #include "learner_texts.h"
-#include "navigation_policy_webkitgtk.h"
 #include "page_book_webkitgtk.h"
 #include "page_record.h"
 #include "platform/process_times.h"
@@ -117,9 +116,6 @@ private:
         g_signal_connect(page.view, "web-process-terminated",
                          G_CALLBACK(&WebKitBrowser::terminated), &page);
         g_signal_connect(page.view, "load-changed", G_CALLBACK(&WebKitBrowser::loadChanged), &page);
-        g_signal_connect(page.view, "load-failed", G_CALLBACK(&WebKitBrowser::loadFailed), &page);
-        g_signal_connect(page.view, "decide-policy", G_CALLBACK(&WebKitBrowser::decidePolicy),
-                         &page);
     }
 
     static gboolean reportReady(gpointer self) {
@@ -144,7 +140,7 @@ private:
             case PageRecord::AtEnd::ignore:  // the end of a load kept from leaving the page
                 return;
             case PageRecord::AtEnd::bringBack:
-                b.bringBack(*page);
+                b.m_book.bringBack(*page, now());
                 return;
             case PageRecord::AtEnd::report:
                 break;
@@ -153,23 +149,6 @@ private:
         b.m_watchdog.hang().pageUp(now());
         b.m_book.makeReadyViewSoon();
         if (b.m_onLoad) b.m_onLoad(!page->state.failed());
-    }
-
-    // The page on screen is loaded again at once; one out of sight when it
-    // is next shown. One that leaves itself again as it comes back would be
-    // loaded over and over, flickering, two processors busy: it is stopped,
-    // and says why, until the learner chooses it again.
-    void bringBack(Page& page) {
-        if (&page != &shown()) {
-            page.state.stale();
-            return;
-        }
-        if (page.state.bringsBackAt(now(), HangWatch::kComingUp)) {
-            m_book.load(page);
-            return;
-        }
-        page.state.stale();
-        PageBook::showStopped(page, StopCause::keptLeaving);
     }
 
     // Alerts and questions of the page on screen show as usual; one from a
@@ -280,20 +259,6 @@ private:
         m_book.makeNoReadyViewYet();
         m_book.stack().showEngineGone();
         if (m_onLoad) m_onLoad(false);
-    }
-
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
-        auto* page = static_cast<Page*>(data);
-        return page->state.failedToLoad() ? FALSE : TRUE;  // FALSE: WebKit shows its error page
-    }
-
-    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer data) {
-        auto* page = static_cast<Page*>(data);
-        bool leaving = false;
-        const gboolean decided = decideNavigation(decision, type, page->file.path(), leaving);
-        if (leaving) page->state.refusedLeaving();
-        return decided;
     }
 
     PageBook m_book;      // the pages, their views and the view made ready
