@@ -50,7 +50,6 @@ public:
     WatchdogTick look(const WatchdogLook& look);
 
     HangWatch& hang() { return m_hang; }
-    const HangWatch& hang() const { return m_hang; }
     // A web process started: what came before says nothing of what runs now.
     void engineStarted() { m_engine.engineStarted(); }
 
