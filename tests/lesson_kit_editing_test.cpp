@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,16 +150,21 @@ protected:
 // nothing more (no end tag, quotation mark or indentation the learner did
 // not type), Ctrl+Enter runs it as it stands, and a challenge's checks read
 // it as the lesson meant.
-TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
-    struct Case {
-        const char* words;  // what the lesson says
-        const char* page;
-        const char* example;  // its code box's id
-        const char* from;     // the code typed into
-        std::vector<Step> steps;
-        const char* code;      // what the editor then holds
-        const char* feedback;  // what the challenge then says, if one
-    };
+struct Typing {
+    const char* name;
+    const char* words;  // what the lesson says
+    const char* page;
+    const char* example;  // its code box's id
+    const char* from;     // the code typed into
+    std::vector<Step> steps;
+    const char* code;      // what the editor then holds
+    const char* feedback;  // what the challenge then says, if one
+};
+
+// A row is named in the test's name; its fields would print as pointers.
+void PrintTo(const Typing& row, std::ostream* out) { *out << row.name; }
+
+const std::vector<Typing>& typings() {
     const char* const elements =
         "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
         "and this one is <em>stressed</em>.</p>\n";
@@ -167,31 +173,31 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <meta name=\"viewport\"\n"
         "        content=\"width=device-width, initial-scale=1\">\n  <title>Bread and butter recipes</title>\n</head>\n"
         "<body>\n  <h1>Bread and butter recipes</h1>\n  <p>Simple food, well made.</p>\n</body>\n</html>";
-    const Case cases[] = {
-        {"01: try adding another paragraph of your own, starting it with <p> and ending it with </p>", "01.dat",
+    static const std::vector<Typing> cases = {
+        {"ownParagraph", "01: try adding another paragraph of your own, starting it with <p> and ending it with </p>", "01.dat",
          "try-elements", elements, {ctrl(WXK_END), type("<p>My own paragraph.</p>")},
          "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
          "and this one is <em>stressed</em>.</p>\n<p>My own paragraph.</p>",
          nullptr},
-        {"01: a paragraph of your own with a stressed word, End to go on after it", "01.dat", "try-elements", elements,
+        {"stressedWord", "01: a paragraph of your own with a stressed word, End to go on after it", "01.dat", "try-elements", elements,
          {ctrl(WXK_END), type("<p>Some <em>stressed"), press(WXK_END), type("</em> words.</p>")},
          "<h1>Hello!</h1>\n<p>This is my first paragraph.</p>\n<p>This word is <strong>important</strong>,\n"
          "and this one is <em>stressed</em>.</p>\n<p>Some <em>stressed</em> words.</p>",
          nullptr},
-        {"01 challenge: put <p> before a sentence and </p> after it", "01.dat", "challenge-first", sentences,
+        {"firstChallengeOneSentence", "01 challenge: put <p> before a sentence and </p> after it", "01.dat", "challenge-first", sentences,
          {ctrl(WXK_HOME), press(WXK_DOWN), type("<p>"), press(WXK_END), type("</p>")},
          "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\nI will never forget my first tag.\n",
          "second sentence"},
-        {"01 challenge: both sentences, and put <em> just before never and </em> just after it", "01.dat",
+        {"firstChallengeBothSentences", "01 challenge: both sentences, and put <em> just before never and </em> just after it", "01.dat",
          "challenge-first", sentences,
          {ctrl(WXK_HOME), press(WXK_DOWN), type("<p>"), press(WXK_END), type("</p>"), press(WXK_DOWN),
           press(WXK_HOME), type("<p>"), press(WXK_RIGHT, 7), type("<em>"), press(WXK_RIGHT, 5), type("</em>"),
           press(WXK_END), type("</p>")},
          "<h1>My first page</h1>\n<p>Tagwise teaches HTML.</p>\n<p>I will <em>never</em> forget my first tag.</p>\n",
          "Passed"},
-        {"02: you will type these lines at the top of every page you ever make", "02.dat", "try-skeleton", "",
+        {"skeleton", "02: you will type these lines at the top of every page you ever make", "02.dat", "try-skeleton", "",
          {type(skeleton)}, skeleton, nullptr},
-        {"02 challenge: add lang=\"en\" to its start tag; after the meta lines, add a title element", "02.dat",
+        {"documentChallenge", "02 challenge: add lang=\"en\" to its start tag; after the meta lines, add a title element", "02.dat",
          "challenge-document",
          "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <meta name=\"viewport\"\n"
          "        content=\"width=device-width, initial-scale=1\">\n</head>\n<body>\n  <h1>Bread recipes</h1>\n"
@@ -204,13 +210,13 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
          "</head>\n<body>\n  <h1>Bread recipes</h1>\n  <h3>White loaf</h3>\n  <p>Flour, water, yeast &amp; salt.</p>\n"
          "</body>\n</html>\n",
          "outline skips a level"},
-        {"07: add a fourth item: a new li between the others", "07.dat", "try-ul",
+        {"fourthItem", "07: add a fourth item: a new li between the others", "07.dat", "try-ul",
          "<h3>To buy</h3>\n<ul>\n  <li>Bread</li>\n  <li>Apples</li>\n  <li>Milk & honey</li>\n</ul>\n",
          {ctrl(WXK_HOME), press(WXK_DOWN, 2), press(WXK_END), type("\n  <li>Pears</li>")},
          "<h3>To buy</h3>\n<ul>\n  <li>Bread</li>\n  <li>Pears</li>\n  <li>Apples</li>\n  <li>Milk & honey</li>\n"
          "</ul>\n",
          nullptr},
-        {"08: try adding a third row for a lime", "08.dat", "try-rows",
+        {"limeRow", "08: try adding a third row for a lime", "08.dat", "try-rows",
          "<style>\n  th, td { border: 1px solid #999; padding: 4px 8px; }\n</style>\n<table>\n  <tr>\n"
          "    <th>Fruit</th>\n    <th>Colour</th>\n  </tr>\n  <tr><td>Banana</td><td>Yellow</td></tr>\n"
          "  <tr><td>Plum</td><td>Purple</td></tr>\n</table>\n",
@@ -220,33 +226,42 @@ TEST_F(LessonKitEditing, typingWhatALessonSaysGivesExactlyThatCode) {
          "  <tr><td>Plum</td><td>Purple</td></tr>\n  <tr><td>Lime</td><td>Green</td></tr>\n</table>\n",
          nullptr},
     };
-    for (const Case& c : cases) {
-        ASSERT_NO_FATAL_FAILURE(open(c.page));
-        const std::string box = exampleWith(c.example);
-        eval(box + ".querySelector('textarea').value = " + jsString(c.from) + "; true");
-        ASSERT_NO_FATAL_FAILURE(focusEditor(box)) << c.words;
-        perform(c.steps);
-        const std::string expected = jsString(c.code);
-        EXPECT_TRUE(becomes(editorText(box) + " === " + expected, std::chrono::seconds(5)))
-            << c.words << "\n  typed gives:\n" << eval(editorText(box)).value_or("") << "\n  instead of:\n" << c.code;
-        // Ctrl+Enter runs it, with nothing typed by the keys: the result the
-        // typing drew is wiped, and comes back. A challenge's result has its
-        // checker before the code.
-        const std::string frame = box + ".querySelector('iframe')";
-        const std::string ran = frame + " && " + tagwise_test::learnersCodeIn(frame);
-        EXPECT_TRUE(becomes(ran + " === " + expected)) << c.words << ": the result never showed the code as typed";
-        eval(frame + ".srcdoc = '<p>wiped by the test</p>'; true");
-        perform({ctrl(WXK_RETURN)});
-        EXPECT_TRUE(becomes(ran + " === " + expected)) << c.words << ": Ctrl+Enter did not run the code";
-        EXPECT_EQ(eval(editorText(box) + " === " + expected), "true") << c.words << ": Ctrl+Enter changed the code";
-        if (c.feedback) {
-            const std::string feedback = box + ".closest('[data-challenge]').querySelector('.challenge-feedback').textContent";
-            EXPECT_TRUE(becomes(feedback + ".includes(" + jsString(c.feedback) + ")"))
-                << c.words << ": the challenge says " << eval(feedback).value_or("");
-        }
-        EXPECT_TRUE(errors.empty()) << c.words << ": " << errors.front();
-    }
+    return cases;
 }
+
+class TypingWhatALessonSays : public LessonKitEditing, public ::testing::WithParamInterface<Typing> {};
+
+TEST_P(TypingWhatALessonSays, givesExactlyThatCode) {
+    const Typing& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(open(c.page));
+    const std::string box = exampleWith(c.example);
+    eval(box + ".querySelector('textarea').value = " + jsString(c.from) + "; true");
+    ASSERT_NO_FATAL_FAILURE(focusEditor(box)) << c.words;
+    perform(c.steps);
+    const std::string expected = jsString(c.code);
+    EXPECT_TRUE(becomes(editorText(box) + " === " + expected, std::chrono::seconds(5)))
+        << c.words << "\n  typed gives:\n" << eval(editorText(box)).value_or("") << "\n  instead of:\n" << c.code;
+    // Ctrl+Enter runs it, with nothing typed by the keys: the result the
+    // typing drew is wiped, and comes back. A challenge's result has its
+    // checker before the code.
+    const std::string frame = box + ".querySelector('iframe')";
+    const std::string ran = frame + " && " + tagwise_test::learnersCodeIn(frame);
+    EXPECT_TRUE(becomes(ran + " === " + expected)) << c.words << ": the result never showed the code as typed";
+    eval(frame + ".srcdoc = '<p>wiped by the test</p>'; true");
+    perform({ctrl(WXK_RETURN)});
+    EXPECT_TRUE(becomes(ran + " === " + expected)) << c.words << ": Ctrl+Enter did not run the code";
+    EXPECT_EQ(eval(editorText(box) + " === " + expected), "true") << c.words << ": Ctrl+Enter changed the code";
+    if (c.feedback) {
+        const std::string feedback = box + ".closest('[data-challenge]').querySelector('.challenge-feedback').textContent";
+        EXPECT_TRUE(becomes(feedback + ".includes(" + jsString(c.feedback) + ")"))
+            << c.words << ": the challenge says " << eval(feedback).value_or("");
+    }
+    EXPECT_TRUE(errors.empty()) << c.words << ": " << errors.front();
+}
+
+// One row a test: each is typed on a display of its own, side by side.
+INSTANTIATE_TEST_SUITE_P(Rows, TypingWhatALessonSays, ::testing::ValuesIn(typings()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The learner reads down to an example whose code has just come into view
 // at the bottom, points at a word and clicks it. In each kind of example,
@@ -363,59 +378,6 @@ TEST_F(LessonKitEditing, doubleClickingAWordSelectsItAsTheEditorComes) {
                             std::chrono::seconds(5)))
             << c.word << ": " << eval(editorText(box) + ".slice(" + std::to_string(index) + " - 10, " +
                                       std::to_string(index) + " + 20)").value_or("");
-    }
-    EXPECT_TRUE(errors.empty()) << errors.front();
-}
-
-// What a question or a challenge says as the learner answers moves
-// nothing after it: in every lesson, each choice of each question answered
-// in turn leaves the next question (or the score, after the last) where it
-// was before any answer; the starter code changed, then the solution typed
-// in, leave a challenge's result where it was before it said anything.
-TEST_F(LessonKitEditing, feedbackMovesNothingAfterIt) {
-    const std::string top = "((element) => element.getBoundingClientRect().top + scrollY)";
-    for (int lesson = 1; lesson <= 14; ++lesson) {
-        const std::string page = (lesson < 10 ? "0" : "") + std::to_string(lesson) + ".dat";
-        ASSERT_NO_FATAL_FAILURE(open(page));
-        eval("document.querySelector('.quiz').scrollIntoView(); true");
-        ASSERT_TRUE(becomes("document.querySelector('.quiz .quiz-score')")) << page << ": the quiz was never set up";
-        const int questions = std::stoi(eval("document.querySelectorAll('fieldset.question').length").value_or("0"));
-        for (int q = 0; q < questions; ++q) {
-            const std::string question = "document.querySelectorAll('fieldset.question')[" + std::to_string(q) + "]";
-            // The score shows with the first answer: it may move nothing but
-            // the end of the page.
-            const std::string next = q + 1 < questions
-                ? "document.querySelectorAll('fieldset.question')[" + std::to_string(q + 1) + "].querySelector('input')"
-                : question + ".nextElementSibling || " + question + ".parentElement.lastElementChild";
-            const std::string before = eval(top + "(" + next + ")").value_or("");
-            const int choices = std::stoi(eval(question + ".querySelectorAll('input').length").value_or("0"));
-            for (int c = 0; c < choices; ++c) {
-                const std::string where = page + " question " + std::to_string(q + 1) + " choice " + std::to_string(c + 1);
-                eval(question + ".querySelectorAll('input')[" + std::to_string(c) + "].click(); true");
-                EXPECT_EQ(eval(question + ".querySelector('.feedback').textContent.length > 0"), "true") << where;
-                EXPECT_EQ(eval(top + "(" + next + ")"), before) << where << ": what follows the question moved";
-            }
-        }
-        const int challenges = std::stoi(eval("document.querySelectorAll('[data-challenge]').length").value_or("0"));
-        for (int i = 0; i < challenges; ++i) {
-            const std::string where = page + " challenge " + std::to_string(i + 1);
-            const std::string challenge = "document.querySelectorAll('[data-challenge]')[" + std::to_string(i) + "]";
-            const std::string feedback = challenge + ".querySelector('.challenge-feedback').textContent";
-            const std::string result = challenge + ".querySelector('.tryit-result')";
-            ASSERT_TRUE(becomes(result)) << where;
-            const std::string before = eval(top + "(" + result + ")").value_or("");
-            const auto edit = [&](const std::string& code) {
-                eval("(() => { const area = " + challenge + ".querySelector('textarea'); area.value = " + code + ";"
-                     " area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()");
-            };
-            const std::string area = challenge + ".querySelector('textarea')";
-            edit(area + ".defaultValue + ' '");
-            EXPECT_TRUE(becomes(feedback + ".startsWith('Not yet')")) << where << ": " << eval(feedback).value_or("");
-            EXPECT_EQ(eval(top + "(" + result + ")"), before) << where << ": the result moved as the challenge spoke";
-            edit(challenge + ".querySelector('.solution textarea').defaultValue");
-            EXPECT_TRUE(becomes(feedback + ".startsWith('Passed')")) << where << ": " << eval(feedback).value_or("");
-            EXPECT_EQ(eval(top + "(" + result + ")"), before) << where << ": the result moved as the challenge passed";
-        }
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -547,6 +509,57 @@ TEST_P(EachLesson, ownExamplesSayNothingWentWrong) {
             << where;
         EXPECT_EQ(eval(said), holdsAScript ? "\"Scripts do not run in this example, so its script does nothing.\"" : "\"\"")
             << where;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// What a question or a challenge says as the learner answers moves
+// nothing after it: in each lesson, each choice of each question answered
+// in turn leaves the next question (or the score, after the last) where it
+// was before any answer; the starter code changed, then the solution typed
+// in, leave a challenge's result where it was before it said anything.
+TEST_P(EachLesson, feedbackMovesNothingAfterIt) {
+    const std::string top = "((element) => element.getBoundingClientRect().top + scrollY)";
+    const std::string page = std::string(GetParam() < 10 ? "0" : "") + std::to_string(GetParam()) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    eval("document.querySelector('.quiz').scrollIntoView(); true");
+    ASSERT_TRUE(becomes("document.querySelector('.quiz .quiz-score')")) << page << ": the quiz was never set up";
+    const int questions = std::stoi(eval("document.querySelectorAll('fieldset.question').length").value_or("0"));
+    for (int q = 0; q < questions; ++q) {
+        const std::string question = "document.querySelectorAll('fieldset.question')[" + std::to_string(q) + "]";
+        // The score shows with the first answer: it may move nothing but
+        // the end of the page.
+        const std::string next = q + 1 < questions
+            ? "document.querySelectorAll('fieldset.question')[" + std::to_string(q + 1) + "].querySelector('input')"
+            : question + ".nextElementSibling || " + question + ".parentElement.lastElementChild";
+        const std::string before = eval(top + "(" + next + ")").value_or("");
+        const int choices = std::stoi(eval(question + ".querySelectorAll('input').length").value_or("0"));
+        for (int c = 0; c < choices; ++c) {
+            const std::string where = page + " question " + std::to_string(q + 1) + " choice " + std::to_string(c + 1);
+            eval(question + ".querySelectorAll('input')[" + std::to_string(c) + "].click(); true");
+            EXPECT_EQ(eval(question + ".querySelector('.feedback').textContent.length > 0"), "true") << where;
+            EXPECT_EQ(eval(top + "(" + next + ")"), before) << where << ": what follows the question moved";
+        }
+    }
+    const int challenges = std::stoi(eval("document.querySelectorAll('[data-challenge]').length").value_or("0"));
+    for (int i = 0; i < challenges; ++i) {
+        const std::string where = page + " challenge " + std::to_string(i + 1);
+        const std::string challenge = "document.querySelectorAll('[data-challenge]')[" + std::to_string(i) + "]";
+        const std::string feedback = challenge + ".querySelector('.challenge-feedback').textContent";
+        const std::string result = challenge + ".querySelector('.tryit-result')";
+        ASSERT_TRUE(becomes(result)) << where;
+        const std::string before = eval(top + "(" + result + ")").value_or("");
+        const auto edit = [&](const std::string& code) {
+            eval("(() => { const area = " + challenge + ".querySelector('textarea'); area.value = " + code + ";"
+                 " area.dispatchEvent(new Event('input', {bubbles: true})); return true; })()");
+        };
+        const std::string area = challenge + ".querySelector('textarea')";
+        edit(area + ".defaultValue + ' '");
+        EXPECT_TRUE(becomes(feedback + ".startsWith('Not yet')")) << where << ": " << eval(feedback).value_or("");
+        EXPECT_EQ(eval(top + "(" + result + ")"), before) << where << ": the result moved as the challenge spoke";
+        edit(challenge + ".querySelector('.solution textarea').defaultValue");
+        EXPECT_TRUE(becomes(feedback + ".startsWith('Passed')")) << where << ": " << eval(feedback).value_or("");
+        EXPECT_EQ(eval(top + "(" + result + ")"), before) << where << ": the result moved as the challenge passed";
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
