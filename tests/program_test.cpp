@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -54,9 +55,10 @@ protected:
     void SetUp() override {
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "needs a display";
-        copy = std::make_unique<tagwise_test::ProgramCopy>(
-            TAGWISE_EXE, std::string("program-") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A row's name holds a slash: the folder is one, named after it.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        copy = std::make_unique<tagwise_test::ProgramCopy>(TAGWISE_EXE, "program-" + name);
         root = copy->root;
         folder = copy->folder;
         home = copy->home;
@@ -538,58 +540,64 @@ double processorShare(pid_t pid) {
 // screen stays as it is), and comes back when chosen again: one with eight
 // workers that never stop, one that computes for 2.5 s every 3 s, and one
 // whose example (a sandboxed frame with scripts, as a learner's example
-// is) starts four workers and computes 900 ms a second.
-TEST_F(Program, aPageOutOfSightThatKeepsComputingIsStopped) {
-    struct Case {
-        const char* name;
-        const char* script;
-        double busy;  // processors it keeps busy at least, shown
-    };
-    const Case cases[] = {
-        {"eight workers", "const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
-                          "for (let i = 0; i < 8; ++i) new Worker(code);",
-         4},
-        {"bursts", "setInterval(() => { const end = Date.now() + 2500; while (Date.now() < end) {} }, 3000);", 0.7},
-        {"an example's workers",
-         "const example = document.createElement('iframe');"
-         "example.sandbox = 'allow-scripts';"
-         "example.srcdoc = '<script>const code = URL.createObjectURL(new Blob([\\'for (;;) {}\\']));'"
-         " + 'for (let i = 0; i < 4; ++i) new Worker(code);'"
-         " + 'setInterval(() => { const end = Date.now() + 900; while (Date.now() < end) {} }, 1000);<\\/script>';"
-         "document.documentElement.append(example);",
-         2},
-    };
-    for (int n : {6, 7, 8})
-        std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat"))
-            << pageOf(n, std::string(cases[n - 6].script) + "paint(shown);");
+// is) starts four workers and computes 900 ms a second. One program a row,
+// side by side.
+struct OutOfSight {
+    const char* name;
+    const char* script;
+    double busy;  // processors it keeps busy at least, shown
+};
+void PrintTo(const OutOfSight& row, std::ostream* out) { *out << row.name; }
+
+class PageOutOfSight : public Program, public ::testing::WithParamInterface<OutOfSight> {};
+
+TEST_P(PageOutOfSight, thatKeepsComputingIsStopped) {
+    const OutOfSight& c = GetParam();
+    constexpr int n = 6;
+    std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat")) << pageOf(n, std::string(c.script) + "paint(shown);");
     start();
     ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
-    for (int n : {6, 7, 8}) {
-        const Case& c = cases[n - 6];
-        SCOPED_TRACE(c.name);
-        clickSection(n);
-        ASSERT_TRUE(waitFor([&] { return showsSection(n); }));
-        const pid_t engine = webProcess(copy->pid);
-        ASSERT_GT(engine, 0);
-        double busy = 0;
-        ASSERT_TRUE(waitFor([&] { return (busy = processorShare(engine)) > c.busy; }, 5s))
-            << "the page never computed as it should: " << busy << " processors";
-        clickSection(2);
-        ASSERT_TRUE(waitFor([&] { return showsSection(2); }));
-        const auto left = std::chrono::steady_clock::now();
-        // Quiet for a whole second: the bursts rest for half of one.
-        double share = 0;
-        EXPECT_TRUE(waitFor([&] { return (share = processorShare(engine)) < 0.2 && processorShare(engine) < 0.2; }, 12s))
-            << "still " << share << " processors busy";
-        EXPECT_LT(std::chrono::steady_clock::now() - left, 10s);
-        EXPECT_EQ(webProcess(copy->pid), engine) << "the engine was started again";
-        EXPECT_TRUE(showsSection(2));
-        // Quiet from now on, so that it does not count in the next case.
-        std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat")) << pageOf(n, "paint(shown);");
-        clickSection(n);
-        EXPECT_TRUE(waitFor([&] { return showsSection(n); }));
-    }
+    clickSection(n);
+    ASSERT_TRUE(waitFor([&] { return showsSection(n); }));
+    const pid_t engine = webProcess(copy->pid);
+    ASSERT_GT(engine, 0);
+    double busy = 0;
+    ASSERT_TRUE(waitFor([&] { return (busy = processorShare(engine)) > c.busy; }, 5s))
+        << "the page never computed as it should: " << busy << " processors";
+    clickSection(2);
+    ASSERT_TRUE(waitFor([&] { return showsSection(2); }));
+    const auto left = std::chrono::steady_clock::now();
+    // Quiet for a whole second: the bursts rest for half of one.
+    double share = 0;
+    EXPECT_TRUE(waitFor([&] { return (share = processorShare(engine)) < 0.2 && processorShare(engine) < 0.2; }, 12s))
+        << "still " << share << " processors busy";
+    EXPECT_LT(std::chrono::steady_clock::now() - left, 10s);
+    EXPECT_EQ(webProcess(copy->pid), engine) << "the engine was started again";
+    EXPECT_TRUE(showsSection(2));
+    // Quiet from now on; chosen again, it comes back.
+    std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat")) << pageOf(n, "paint(shown);");
+    clickSection(n);
+    EXPECT_TRUE(waitFor([&] { return showsSection(n); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PageOutOfSight,
+    ::testing::Values(
+        OutOfSight{"eightWorkers",
+                   "const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
+                   "for (let i = 0; i < 8; ++i) new Worker(code);",
+                   4},
+        OutOfSight{"bursts", "setInterval(() => { const end = Date.now() + 2500; while (Date.now() < end) {} }, 3000);",
+                   0.7},
+        OutOfSight{"anExamplesWorkers",
+                   "const example = document.createElement('iframe');"
+                   "example.sandbox = 'allow-scripts';"
+                   "example.srcdoc = '<script>const code = URL.createObjectURL(new Blob([\\'for (;;) {}\\']));'"
+                   " + 'for (let i = 0; i < 4; ++i) new Worker(code);'"
+                   " + 'setInterval(() => { const end = Date.now() + 900; while (Date.now() < end) {} }, 1000);<\\/script>';"
+                   "document.documentElement.append(example);",
+                   2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A server on the loopback interface that notes the first line of whatever
 // reaches it: a program that works offline never knocks.
@@ -778,8 +786,17 @@ TEST_F(Program, pagesAndExamplesReachNothingOutsideTheFolderAndNoNetwork) {
 // computing, one that asks alert() without end, one that calls print() and
 // one that eats memory. Not chosen, they do nothing; chosen, print() opens
 // nothing, the others are stopped, memory stays under the program's bound,
-// and every other section still shows. After Exit no process is left.
-TEST_F(Program, aBadPageHarmsOnlyItself) {
+// and every other section still shows. After Exit no process is left. One
+// program a row, side by side.
+struct BadPage {
+    const char* name;
+    std::vector<std::pair<int, int>> visits;  // a bad section, then a good one
+};
+void PrintTo(const BadPage& row, std::ostream* out) { *out << row.name; }
+
+class BadPages : public Program, public ::testing::WithParamInterface<BadPage> {};
+
+TEST_P(BadPages, harmOnlyThemselves) {
     const std::string head = "<!doctype html><html lang=en><meta charset=utf-8><title>bad</title>";
     auto colour = [](int n) {
         const auto [r, g, b] = pageColour(n);
@@ -802,12 +819,14 @@ TEST_F(Program, aBadPageHarmsOnlyItself) {
         ASSERT_TRUE(waitFor([&] { return showsSection(n); }, 5s)) << n;
     }
 
-    clickSection(12);
-    ASSERT_TRUE(waitFor([&] { return showsSection(12); }, 5s));
-    EXPECT_FALSE(waitFor([&] { return visibleWindows().size() > 1; }, 2s)) << "a print dialog opened";
+    if (GetParam().visits.empty()) {
+        clickSection(12);
+        ASSERT_TRUE(waitFor([&] { return showsSection(12); }, 5s));
+        EXPECT_FALSE(waitFor([&] { return visibleWindows().size() > 1; }, 2s)) << "a print dialog opened";
+    }
 
-    // Each bad page in turn, then a good one, which must show within a few
-    // seconds; meanwhile the program's processes stay under the bound.
+    // The bad page, then a good one, which must show within a few seconds;
+    // meanwhile the program's processes stay under the bound.
     constexpr std::uintmax_t kBound = std::uintmax_t(3) << 29;  // 1.5 GiB
     std::uintmax_t most = 0;
     auto tree = [&] {
@@ -816,8 +835,7 @@ TEST_F(Program, aBadPageHarmsOnlyItself) {
         most = std::max(most, sum);
         return sum;
     };
-    const std::pair<int, int> visits[] = {{13, 2}, {14, 3}, {11, 4}, {14, 5}};
-    for (const auto& [bad, good] : visits) {
+    for (const auto& [bad, good] : GetParam().visits) {
         clickSection(bad);
         // Long enough for each to do its harm: a hang is noticed after some seconds.
         waitFor([&] { return tree() > kBound; }, 5s);
@@ -834,5 +852,11 @@ TEST_F(Program, aBadPageHarmsOnlyItself) {
     EXPECT_TRUE(waitFor([&] { return std::none_of(processes.begin(), processes.end(), platform::isRunning); }, 1s))
         << "a process of the program outlived it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadPages,
+                         ::testing::Values(BadPage{"print", {}}, BadPage{"alertWithoutEnd", {{13, 2}}},
+                                           BadPage{"computesWithoutEndChosenTwice", {{14, 3}, {14, 5}}},
+                                           BadPage{"eatsMemory", {{11, 4}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
