@@ -91,7 +91,7 @@ protected:
 };
 
 // The Sound lesson's first example, played as the learner plays it: its
-// player's controls show the time left, which changes as it plays, not a
+// player's controls show its time, which changes as it plays, not a
 // spinner and "--:--". The engine's controls show those while nothing has
 // been played yet, the file cannot play through and its load is still under
 // way: a player that never counts its file as loaded (readyState 4, its
@@ -113,19 +113,18 @@ TEST_F(LessonMedia, aSoundPlayersControlsShowItsTimeWhileItPlays) {
 <script>
 const a = document.querySelector('audio');
 a.muted = true;
-let played = false;
+let played = false, clicks = 0;
 a.addEventListener('play', () => { played = true; });
+addEventListener('pointerdown', () => { ++clicks; }, true);
 setInterval(() => {
   const r = a.getBoundingClientRect();
   parent.postMessage({tagwiseMedia: {left: r.left, top: r.top, width: r.width, height: r.height,
-    time: a.currentTime, readyState: a.readyState, networkState: a.networkState, played}}, '*');
+    time: a.currentTime, readyState: a.readyState, networkState: a.networkState, played, clicks}}, '*');
 }, 50);
 </script>)") +
          ";"
          " box.querySelector('.tryit-run').click(); return true; })()");
     ASSERT_TRUE(becomes("probe && probe.readyState >= 1")) << "no word from the example's player";
-    // Where the player is in the view, once the page has stopped moving
-    // (the kit shows the result that Run made).
     const auto at = [&](const std::string& what) {
         return std::stoi(eval("Math.round(" + what + ")").value_or("0"));
     };
@@ -134,39 +133,63 @@ setInterval(() => {
         return wxRect(at(frame + ".left + probe.left"), at(frame + ".top + probe.top"),
                       at("probe.width"), at("probe.height"));
     };
+    // The pointer reaches for the player first: the example's editor comes
+    // as the pointer enters the example, and takes the textarea's place, the
+    // result below moving with it. On a busy machine it came between finding
+    // the player and the click, which landed on the code.
     wxRect player = whereIsThePlayer();
+    wxUIActionSimulator().MouseMove(browser->window()->GetScreenPosition() +
+                                    wxPoint(player.x + player.width / 2, player.y + player.height / 2));
+    ASSERT_TRUE(becomes(box + ".querySelector('.cm-editor')")) << "the example's editor never came";
+    // Where the player is in the view, once the page has stopped moving
+    // (the kit shows the result that Run made).
+    player = whereIsThePlayer();
     ASSERT_TRUE(waitFor([&] {
         return tagwise_test::framesDrawn(*browser) &&
                std::exchange(player, whereIsThePlayer()) == player;
     }));
     ASSERT_GT(player.width, 100);
     ASSERT_LE(player.GetBottom(), 449) << "the player is not in the view";
-    // The right end of the controls, the time left, wherever the player is
-    // now: the page may still move to show the result.
-    const auto timeLeft = [&] {
+    // The controls' time labels, wherever the player is now (the page may
+    // still move to show the result): the right end, which shows the time
+    // left, and the place after the play button. The engine's controls show
+    // the time left alone while the bar between is narrow, but the time
+    // played and the whole length where it was wide enough at a layout (as
+    // on a busy machine: "0:05" and "0:06"); then the time played is what
+    // changes.
+    const auto timeShown = [&] {
         const wxRect now = whereIsThePlayer();
-        return shot(545, 449).GetSubImage(wxRect(now.GetRight() - 60, now.y, 55, now.height));
+        const wxImage view = shot(545, 449);
+        return std::pair(view.GetSubImage(wxRect(now.GetRight() - 60, now.y, 55, now.height)),
+                         view.GetSubImage(wxRect(now.x + 44, now.y, 40, now.height)));
     };
-    wxUIActionSimulator sim;
+    // A click on the play button, where the player is now; over once the
+    // example's page has had it.
     const auto clickPlay = [&] {
-        sim.MouseMove(browser->window()->GetScreenPosition() +
-                      wxPoint(player.x + 24, player.y + player.height / 2));
-        tagwise_test::restAfterPointerMove();
-        sim.MouseClick();
+        const wxRect now = whereIsThePlayer();
+        const std::string before = eval("probe.clicks").value_or("0");
+        tagwise_test::clickInView(*browser, wxPoint(now.x + 24, now.y + now.height / 2));
+        return becomes("probe.clicks > " + before);
     };
-    clickPlay();
     // On a machine busy with other display tests a click now and then comes
-    // before the player's controls take clicks, and is lost; a learner would
-    // click again. Only a player that never started is clicked again.
-    if (!becomes("probe.played", std::chrono::seconds(3))) clickPlay();
+    // before the player's controls take clicks, and does nothing; a learner
+    // would click again. Only a player that had the click and never started
+    // is clicked again.
+    ASSERT_TRUE(clickPlay()) << "the example never had the click";
+    for (int again = 0; again < 3 && !becomes("probe.played", std::chrono::seconds(3)); ++again)
+        ASSERT_TRUE(clickPlay()) << "the example never had the click";
     ASSERT_TRUE(becomes("probe.time >= 0.5"))
         << "the player never played: " << eval("probe.time").value_or("");
-    const wxImage early = timeLeft();
-    // The time left shown changes within the next seconds of play: waited
-    // for, not read at a set moment, since a busy machine may draw late.
-    EXPECT_TRUE(waitFor([&] { return rowsThatDiffer(early, timeLeft()) > 4; }, std::chrono::seconds(5)))
-        << "the time left shown did not change after 0.5 s of play, by "
-        << eval("probe.time").value_or("") << " s";
+    const auto early = timeShown();
+    // The time shown changes within the next seconds of play: waited for,
+    // not read at a set moment, since a busy machine may draw late.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto now = timeShown();
+            return rowsThatDiffer(early.first, now.first) > 4 || rowsThatDiffer(early.second, now.second) > 4;
+        },
+        std::chrono::seconds(5)))
+        << "the time shown did not change after 0.5 s of play, by " << eval("probe.time").value_or("") << " s";
     EXPECT_TRUE(
         becomes("probe.readyState === 4 && probe.networkState === HTMLMediaElement.NETWORK_IDLE",
                 std::chrono::seconds(1)))

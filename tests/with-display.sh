@@ -4,10 +4,13 @@
 #   with-display.sh [--wm NAME] <command> [args...]
 # NAME is one of the desktops' own window managers: jwm (the default),
 # mutter (GNOME), xfwm4 (Xfce), marco (MATE) or openbox (LXDE, LXQt).
+# Without --wm, TAGWISE_DISPLAY_WM names it if set (CTest sets it on the
+# cases it runs under each window manager).
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-wm_name=jwm
+wm_name=${TAGWISE_DISPLAY_WM:-jwm}
+unset TAGWISE_DISPLAY_WM
 if [[ "${1:-}" == --wm ]]; then
     wm_name=${2:-}
     shift 2
