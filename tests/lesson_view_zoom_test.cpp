@@ -241,8 +241,11 @@ TEST_F(Zoom, aSectionChangeKeepsTheLevel) {
 // sideways, as set up and with an editor in every example's place. A wide
 // table or a long line of code may scroll inside its own box; a picture
 // shrinks to fit. What reaches past the view's edge is named. And axe
-// finds no more at 200 % than at 100 % (pages_axe_test).
-TEST_F(Zoom, everyLessonReflowsAt200PercentWithoutScrollingSideways) {
+// finds no more at 200 % than at 100 % (pages_axe_test). Zoomed on the
+// first lesson, which the lesson chosen next keeps; one test a lesson.
+class EachLesson : public Zoom, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachLesson, reflowsAt200PercentWithoutScrollingSideways) {
     ASSERT_NO_FATAL_FAILURE(open("01.dat"));
     ASSERT_NO_FATAL_FAILURE(clickTheHeading());
     for (int i = 0; i < 5; ++i) press('=', wxMOD_CONTROL);
@@ -265,28 +268,31 @@ TEST_F(Zoom, everyLessonReflowsAt200PercentWithoutScrollingSideways) {
         return document.documentElement.scrollWidth + " px wide in " + view + ": " +
             outermost.slice(0, 8).map((e) => name(e) + " to " + Math.round(e.getBoundingClientRect().right)).join(", ");
     })())js";
-    for (int n = 1; n <= 14; ++n) {
-        const std::string page = (n < 10 ? "0" : "") + std::to_string(n) + ".dat";
-        ASSERT_NO_FATAL_FAILURE(open(page));
-        ASSERT_TRUE(zoomedTo(200)) << page << " at " << percent() << " %";
-        ASSERT_TRUE(
-            becomes("[...document.querySelectorAll('.tryit')].every((box) => "
-                    "box.querySelector('.tryit-result'))"))
-            << page << " was never set up";
-        EXPECT_EQ(eval(wide).value_or("(no answer)"), "\"\"") << page << " as set up";
-        eval(
-            "document.querySelectorAll('.tryit').forEach((box) =>"
-            " box.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}))); true");
-        ASSERT_TRUE(
-            becomes("[...document.querySelectorAll('.tryit')].every((box) => "
-                    "box.querySelector('.cm-editor'))"))
-            << page << ": not every example got its editor";
-        EXPECT_EQ(eval(wide).value_or("(no answer)"), "\"\"") << page << " with the editors";
-        // What now scrolls inside its box is reached by keyboard, and
-        // nothing else axe checks came apart.
-        EXPECT_EQ(tagwise_test::axeViolations(*browser), "") << page << " at 200 %";
-    }
+    const int n = GetParam();
+    const std::string page = (n < 10 ? "0" : "") + std::to_string(n) + ".dat";
+    ASSERT_NO_FATAL_FAILURE(open(page));
+    ASSERT_TRUE(zoomedTo(200)) << page << " at " << percent() << " %";
+    ASSERT_TRUE(
+        becomes("[...document.querySelectorAll('.tryit')].every((box) => "
+                "box.querySelector('.tryit-result'))"))
+        << page << " was never set up";
+    EXPECT_EQ(eval(wide).value_or("(no answer)"), "\"\"") << page << " as set up";
+    eval(
+        "document.querySelectorAll('.tryit').forEach((box) =>"
+        " box.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}))); true");
+    ASSERT_TRUE(
+        becomes("[...document.querySelectorAll('.tryit')].every((box) => "
+                "box.querySelector('.cm-editor'))"))
+        << page << ": not every example got its editor";
+    EXPECT_EQ(eval(wide).value_or("(no answer)"), "\"\"") << page << " with the editors";
+    // What now scrolls inside its box is reached by keyboard, and
+    // nothing else axe checks came apart.
+    EXPECT_EQ(tagwise_test::axeViolations(*browser), "") << page << " at 200 %";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::Range(1, 15), [](const auto& info) {
+    return "page" + std::string(info.param < 10 ? "0" : "") + std::to_string(info.param);
+});
 
 // The learner's place survives a zoom, as in a browser: what was at the top
 // of the view (a heading; an example's editor, with the caret in it or not)
