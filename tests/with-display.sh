@@ -92,6 +92,30 @@ if ! wait_until wm_ready; then
     exit 1
 fi
 
+# Ready for the test's windows too once a window mapped now gets the focus:
+# a desktop's window manager that has just named itself may still be
+# taking over, and xfwm4 on a busy machine then left the first window of a
+# test without the focus for good. (jwm, which runs most display tests,
+# never did, and is spared the probe's quarter of a second.)
+if [[ "$wm_name" != jwm ]]; then
+    probe_title="with-display probe $$"
+    xmessage -title "$probe_title" ready >/dev/null 2>&1 &
+    probe=$!
+    probe_focused() {
+        local id active
+        id=$(xwininfo -name "$probe_title" -int 2>/dev/null | sed -n 's/.*Window id: \([0-9]*\).*/\1/p')
+        active=$(xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+        [[ -n "$id" && -n "$active" ]] && ((active == id))
+    }
+    if ! wait_until probe_focused; then
+        echo "with-display: $wm_name never gave a new window the focus" >&2
+        cat "$work/wm.log" >&2
+        exit 1
+    fi
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+fi
+
 # No accessibility bus runs on this private screen; keep GTK from waiting for one.
 export NO_AT_BRIDGE=1
 export TAGWISE_TEST_WM="$wm_name"
