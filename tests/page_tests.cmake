@@ -27,12 +27,12 @@ set_tests_properties(pages_valid_html pages_references pages_reference_check_sel
 # The lesson kit as a learner meets it in the real lesson view: typing into
 # the examples as the lessons say.
 if(TARGET tagwise_gui_test_main)
-  tagwise_lesson_view_test(lesson_kit_editing_test LABELS pages)
+  tagwise_lesson_view_test(lesson_kit_editing_test LABELS pages COST 3)
 endif()
 
 # The learner's work in the lessons' live parts, in the real lesson view.
 if(TARGET tagwise_gui_test_main)
-  tagwise_lesson_view_test(lesson_kit_work_test LABELS pages)
+  tagwise_lesson_view_test(lesson_kit_work_test LABELS pages COST 3)
 endif()
 
 # Each challenge against a table of answers, in the real lesson view.
@@ -44,6 +44,6 @@ endif()
 # Every lesson checked by axe in the real lesson view; the script is
 # tools/page-scripts' copy of the pinned axe-core.
 if(TARGET tagwise_gui_test_main)
-  tagwise_lesson_view_test(pages_axe_test LABELS pages
+  tagwise_lesson_view_test(pages_axe_test LABELS pages COST 3
                            DEFINES TAGWISE_AXE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/axe/axe.js")
 endif()

@@ -9,7 +9,9 @@ function(tagwise_wine_gui_test target)
   add_test(NAME ${target}
            COMMAND "${TAGWISE_WITH_DISPLAY}" "${PROJECT_SOURCE_DIR}/packaging/windows/wine-run.sh" --display
                    "${CMAKE_BINARY_DIR}/wine-${target}" "$<TARGET_FILE:${target}>")
-  set_tests_properties(${target} PROPERTIES LABELS "gui;wine" TIMEOUT 300 PROCESSORS ${TAGWISE_GUI_TEST_PROCESSORS})
+  # Wine and its server besides the program: not measured as the others
+  # were, so counted as two, as all display tests were before.
+  set_tests_properties(${target} PROPERTIES LABELS "gui;wine" TIMEOUT 300 PROCESSORS 2)
 endfunction()
 
 # The two windows inside the toolkit, with the URL recorder registered in
