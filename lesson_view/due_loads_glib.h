@@ -1,6 +1,6 @@
 // When a view brought to the front loads: once it has been drawn (why, the
-// coordinator's class comment says), or, not drawn (the window hidden,
-// say), after kDrawWaitMs all the same.
+// page book's comment says, page_book_webkitgtk.h), or, not drawn (the
+// window hidden, say), after kDrawWaitMs all the same.
 #pragma once
 
 #include <glib.h>
