@@ -239,7 +239,23 @@ TEST_P(TypingWhatALessonSays, givesExactlyThatCode) {
     ASSERT_NO_FATAL_FAILURE(focusEditor(box)) << c.words;
     perform(c.steps);
     const std::string expected = jsString(c.code);
-    EXPECT_TRUE(becomes(editorText(box) + " === " + expected, std::chrono::seconds(5)))
+    // The page takes the keys in its own time, on a busy machine seconds
+    // after the last was sent: the code shown is waited for until it is
+    // what was typed, or until the page has taken no key for 5 s.
+    std::string shown = eval(editorText(box)).value_or("");
+    auto lastKey = std::chrono::steady_clock::now();
+    waitFor(
+        [&] {
+            const std::string now = eval(editorText(box)).value_or("");
+            if (now != shown) {
+                shown = now;
+                lastKey = std::chrono::steady_clock::now();
+            }
+            return eval(editorText(box) + " === " + expected) == "true" ||
+                   std::chrono::steady_clock::now() - lastKey > std::chrono::seconds(5);
+        },
+        std::chrono::minutes(2));
+    EXPECT_EQ(eval(editorText(box) + " === " + expected), "true")
         << c.words << "\n  typed gives:\n" << eval(editorText(box)).value_or("") << "\n  instead of:\n" << c.code;
     // Ctrl+Enter runs it, with nothing typed by the keys: the result the
     // typing drew is wiped, and comes back. A challenge's result has its
