@@ -540,64 +540,60 @@ double processorShare(pid_t pid) {
 // screen stays as it is), and comes back when chosen again: one with eight
 // workers that never stop, one that computes for 2.5 s every 3 s, and one
 // whose example (a sandboxed frame with scripts, as a learner's example
-// is) starts four workers and computes 900 ms a second. One program a row,
-// side by side.
-struct OutOfSight {
-    const char* name;
-    const char* script;
-    double busy;  // processors it keeps busy at least, shown
-};
-void PrintTo(const OutOfSight& row, std::ostream* out) { *out << row.name; }
-
-class PageOutOfSight : public Program, public ::testing::WithParamInterface<OutOfSight> {};
-
-TEST_P(PageOutOfSight, thatKeepsComputingIsStopped) {
-    const OutOfSight& c = GetParam();
-    constexpr int n = 6;
-    std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat")) << pageOf(n, std::string(c.script) + "paint(shown);");
+// is) starts four workers and computes 900 ms a second. One after another
+// in one test: side by side on a busy machine, the three (eight workers,
+// four, and bursts) left each other less of it than they must show they take.
+TEST_F(Program, aPageOutOfSightThatKeepsComputingIsStopped) {
+    struct Case {
+        const char* name;
+        const char* script;
+        double busy;  // processors it keeps busy at least, shown
+    };
+    const Case cases[] = {
+        {"eight workers", "const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
+                          "for (let i = 0; i < 8; ++i) new Worker(code);",
+         4},
+        {"bursts", "setInterval(() => { const end = Date.now() + 2500; while (Date.now() < end) {} }, 3000);", 0.7},
+        {"an example's workers",
+         "const example = document.createElement('iframe');"
+         "example.sandbox = 'allow-scripts';"
+         "example.srcdoc = '<script>const code = URL.createObjectURL(new Blob([\\'for (;;) {}\\']));'"
+         " + 'for (let i = 0; i < 4; ++i) new Worker(code);'"
+         " + 'setInterval(() => { const end = Date.now() + 900; while (Date.now() < end) {} }, 1000);<\\/script>';"
+         "document.documentElement.append(example);",
+         2},
+    };
+    for (int n : {6, 7, 8})
+        std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat"))
+            << pageOf(n, std::string(cases[n - 6].script) + "paint(shown);");
     start();
     ASSERT_TRUE(waitFor([&] { return showsSection(1); }));
-    clickSection(n);
-    ASSERT_TRUE(waitFor([&] { return showsSection(n); }));
-    const pid_t engine = webProcess(copy->pid);
-    ASSERT_GT(engine, 0);
-    double busy = 0;
-    ASSERT_TRUE(waitFor([&] { return (busy = processorShare(engine)) > c.busy; }, 5s))
-        << "the page never computed as it should: " << busy << " processors";
-    clickSection(2);
-    ASSERT_TRUE(waitFor([&] { return showsSection(2); }));
-    const auto left = std::chrono::steady_clock::now();
-    // Quiet for a whole second: the bursts rest for half of one.
-    double share = 0;
-    EXPECT_TRUE(waitFor([&] { return (share = processorShare(engine)) < 0.2 && processorShare(engine) < 0.2; }, 12s))
-        << "still " << share << " processors busy";
-    EXPECT_LT(std::chrono::steady_clock::now() - left, 10s);
-    EXPECT_EQ(webProcess(copy->pid), engine) << "the engine was started again";
-    EXPECT_TRUE(showsSection(2));
-    // Quiet from now on; chosen again, it comes back.
-    std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat")) << pageOf(n, "paint(shown);");
-    clickSection(n);
-    EXPECT_TRUE(waitFor([&] { return showsSection(n); }));
+    for (int n : {6, 7, 8}) {
+        const Case& c = cases[n - 6];
+        SCOPED_TRACE(c.name);
+        clickSection(n);
+        ASSERT_TRUE(waitFor([&] { return showsSection(n); }));
+        const pid_t engine = webProcess(copy->pid);
+        ASSERT_GT(engine, 0);
+        double busy = 0;
+        ASSERT_TRUE(waitFor([&] { return (busy = processorShare(engine)) > c.busy; }, 5s))
+            << "the page never computed as it should: " << busy << " processors";
+        clickSection(2);
+        ASSERT_TRUE(waitFor([&] { return showsSection(2); }));
+        const auto left = std::chrono::steady_clock::now();
+        // Quiet for a whole second: the bursts rest for half of one.
+        double share = 0;
+        EXPECT_TRUE(waitFor([&] { return (share = processorShare(engine)) < 0.2 && processorShare(engine) < 0.2; }, 12s))
+            << "still " << share << " processors busy";
+        EXPECT_LT(std::chrono::steady_clock::now() - left, 10s);
+        EXPECT_EQ(webProcess(copy->pid), engine) << "the engine was started again";
+        EXPECT_TRUE(showsSection(2));
+        // Quiet from now on, so that it does not count in the next case.
+        std::ofstream(folder / (tagwise_test::sectionCode(n) + ".dat")) << pageOf(n, "paint(shown);");
+        clickSection(n);
+        EXPECT_TRUE(waitFor([&] { return showsSection(n); }));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PageOutOfSight,
-    ::testing::Values(
-        OutOfSight{"eightWorkers",
-                   "const code = URL.createObjectURL(new Blob(['for (;;) {}']));"
-                   "for (let i = 0; i < 8; ++i) new Worker(code);",
-                   4},
-        OutOfSight{"bursts", "setInterval(() => { const end = Date.now() + 2500; while (Date.now() < end) {} }, 3000);",
-                   0.7},
-        OutOfSight{"anExamplesWorkers",
-                   "const example = document.createElement('iframe');"
-                   "example.sandbox = 'allow-scripts';"
-                   "example.srcdoc = '<script>const code = URL.createObjectURL(new Blob([\\'for (;;) {}\\']));'"
-                   " + 'for (let i = 0; i < 4; ++i) new Worker(code);'"
-                   " + 'setInterval(() => { const end = Date.now() + 900; while (Date.now() < end) {} }, 1000);<\\/script>';"
-                   "document.documentElement.append(example);",
-                   2}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // A server on the loopback interface that notes the first line of whatever
 // reaches it: a program that works offline never knocks.
