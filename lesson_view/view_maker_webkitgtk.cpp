@@ -27,16 +27,10 @@ ViewMaker::ViewMaker(const std::string& folder) {
     m_scripts.push_back(webkit_user_script_new_for_world(
         injected::embedded("keep_work.js").text(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, "tagwise", nullptr, nullptr));
-    // Ahead of the page's own style sheets: what a browser's caption
-    // settings would give (captions.css says why at author level).
-    m_captions = webkit_user_style_sheet_new(injected::embedded("captions.css").text(),
-                                             WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                             WEBKIT_USER_STYLE_LEVEL_AUTHOR, nullptr, nullptr);
 }
 
 ViewMaker::~ViewMaker() {
     for (WebKitUserScript* script : m_scripts) webkit_user_script_unref(script);
-    webkit_user_style_sheet_unref(m_captions);
     if (m_errorScript) webkit_user_script_unref(m_errorScript);
     g_object_unref(m_context);
 }
@@ -45,7 +39,6 @@ WebKitUserContentManager* ViewMaker::newContent() {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     for (WebKitUserScript* script : m_scripts)
         webkit_user_content_manager_add_script(content, script);
-    webkit_user_content_manager_add_style_sheet(content, m_captions);
     // In the injected scripts' world only: neither the page's scripts nor
     // its examples reach it but through keep_work.js.
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "tagwiseWork",

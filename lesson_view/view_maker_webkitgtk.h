@@ -36,7 +36,6 @@ public:
 private:
     WebKitWebContext* m_context = nullptr;
     std::vector<WebKitUserScript*> m_scripts;    // injected into every view
-    WebKitUserStyleSheet* m_captions = nullptr;  // so is this
     WebKitUserScript* m_errorScript = nullptr;   // too, once errors are watched
 };
 
