@@ -6,17 +6,19 @@ namespace lesson_view {
 
 WatchdogTick Watchdog::look(const WatchdogLook& look) {
     WatchdogTick tick;
-    const std::uintmax_t largest = largestWebProcess(look.engine);
-    const EngineVerdict verdict = m_engine.look(
+    const EngineSample sample =
         sampleOf(look.engine, std::chrono::duration_cast<std::chrono::milliseconds>(look.at),
-                 look.program, m_hang.learnerWaits(look.at, look.loading)));
+                 look.program, m_hang.learnerWaits(look.at, look.loading));
+    const EngineVerdict verdict = m_engine.look(sample);
     if (verdict == EngineVerdict::stopHiddenPages) {
         tick.restHiddenPages = true;
         m_engine.hiddenPagesStopped();
     }
-    const bool tooBig =
-        largest > EngineWatch::kMemoryBound || verdict == EngineVerdict::stopForMemory;
-    tick.lookClosely = !tooBig && largest > kLookCloselyFrom;
+    // The engine watch's memory verdict counts the largest web process with
+    // what the program gained for it, so a web process past the bound on its
+    // own is in it.
+    const bool tooBig = verdict == EngineVerdict::stopForMemory;
+    tick.lookClosely = !tooBig && sample.largestWebProcess > kLookCloselyFrom;
     const HangVerdict hang =
         m_hang.look(look.at, look.engine, look.responsive, look.loading, !tooBig && look.lesson);
     if (tooBig)
